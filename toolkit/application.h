@@ -1,0 +1,61 @@
+// The application object: start-up, the message loop and the request to end.
+#pragma once
+
+#include <memory>
+#include <new>
+#include <string>
+
+class QApplication;
+
+namespace toolkit {
+
+class Form;
+
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows the main form and handles messages until the application is asked to end;
+    // returns the exit code.
+    int run(Form& mainForm);
+
+private:
+    std::unique_ptr<QApplication> qt_;
+};
+
+// Creates a form of type T, storing it in `reference` before construction
+// begins, so that the form's own creation code can already reach it there.
+template <class T>
+std::unique_ptr<T> createForm(T*& reference)
+{
+    void* const storage = ::operator new(sizeof(T));
+    reference = static_cast<T*>(storage);
+    try {
+        ::new (storage) T();
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    reference = std::launder(reference);
+    return std::unique_ptr<T>(reference);
+}
+
+// Handles every pending message, repaints included, and returns as soon as
+// none is left, without waiting for new ones.
+void processMessages();
+
+// Asks the application to end once control is back in its main message loop;
+// handlers still running go on, and the windows stay in use until then.
+void terminate();
+bool terminated();
+
+// The title the program file's name gives: without folder and without
+// everything from its first '.', every character after the first in lower case.
+std::string titleFromProgramFile(const std::string& path);
+std::string applicationTitle();
+
+}  // namespace toolkit

@@ -1,0 +1,504 @@
+#include "controls.h"
+
+#include "application.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace toolkit {
+namespace {
+
+QColor toQColor(Color color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+QString toQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void setGeometry(QWidget& widget, Bounds bounds)
+{
+    widget.setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(Form& form) : form_(form) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override { form_.alignControls(); }
+
+    // The program has one form; closing it in any way ends the program, once
+    // the handlers still running have finished.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        terminate();
+    }
+
+private:
+    Form& form_;
+};
+
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(QWidget* parent, Image& image) : QWidget(parent), image_(image) { setAutoFillBackground(true); }
+
+    // The picture is made at the first use, with the size the image has then, and never resized.
+    Canvas& canvas()
+    {
+        if (!canvas_) {
+            canvas_ = std::make_unique<Canvas>(*this, width(), height());
+        }
+        return *canvas_;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (canvas_) {
+            QPainter(this).drawImage(0, 0, canvas_->picture());
+        }
+    }
+
+    // QWidget turns the second press of a double click into a press as well.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const std::optional<MouseButton> button = [&]() -> std::optional<MouseButton> {
+            switch (event->button()) {
+            case Qt::LeftButton: return MouseButton::Left;
+            case Qt::RightButton: return MouseButton::Right;
+            case Qt::MiddleButton: return MouseButton::Middle;
+            default: return std::nullopt;
+            }
+        }();
+        if (button && image_.onMouseDown) {
+            const QPointF at = event->position();
+            image_.onMouseDown(*button, static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+        }
+    }
+
+private:
+    Image& image_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+class ButtonWidget final : public QPushButton {
+public:
+    ButtonWidget(QWidget* parent, Button& button) : QPushButton(parent), button_(button)
+    {
+        setAutoDefault(true);  // Enter clicks the focused button
+        connect(this, &QPushButton::clicked, this, [this] {
+            if (button_.onClick) {
+                button_.onClick();
+            }
+        });
+    }
+
+protected:
+    // Qt clicks a button for its Alt access key only after a short animation;
+    // the player expects the command at once.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+
+    // Buttons take no typed characters, so a letter alone acts as an access key.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plainLetter = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !event->text().isEmpty();
+        if (plainLetter) {
+            for (ButtonWidget* other : window()->findChildren<ButtonWidget*>()) {
+                const QKeySequence accessKey = QKeySequence::mnemonic(other->text());
+                if (!accessKey.isEmpty() && accessKey[0].key() == event->key()) {
+                    other->click();
+                    return;
+                }
+            }
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
+private:
+    Button& button_;
+};
+
+class TrackBarWidget final : public QSlider {
+public:
+    TrackBarWidget(QWidget* parent, TrackBar& trackBar) : QSlider(Qt::Vertical, parent), trackBar_(trackBar)
+    {
+        setInvertedAppearance(true);
+        setSingleStep(1);
+        setPageStep(2);
+        setTickPosition(QSlider::TicksBothSides);
+        setTickInterval(1);
+        connect(this, &QAbstractSlider::actionTriggered, this, [this] { notify(); });
+        connect(&pageRepeat_, &QTimer::timeout, this, [this] { pageTowardsPress(); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (const std::optional<SliderAction> action = actionFor(event->key())) {
+            triggerAction(*action);
+        } else {
+            event->ignore();
+        }
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (actionFor(event->key()) && !event->isAutoRepeat()) {
+            notify();
+        } else {
+            event->ignore();
+        }
+    }
+
+    // A press on the channel pages towards the press, repeated while held,
+    // as on the platform the game comes from; Qt's own channel handling
+    // jumps to the pressed value instead.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        pressedAt_ = event->position().toPoint();
+        if (handleRect().contains(pressedAt_)) {
+            QSlider::mousePressEvent(event);
+            return;
+        }
+        pagingUp_ = pressedAt_.y() < handleRect().top();
+        pageTowardsPress();
+        pageRepeat_.start(firstRepeatDelayMs);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        pressedAt_ = event->position().toPoint();
+        QSlider::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        pageRepeat_.stop();
+        QSlider::mouseReleaseEvent(event);
+        notify();
+    }
+
+private:
+    static constexpr int firstRepeatDelayMs = 500;
+    static constexpr int repeatIntervalMs = 100;
+
+    static std::optional<SliderAction> actionFor(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: return SliderSingleStepSub;
+        case Qt::Key_Down:
+        case Qt::Key_Right: return SliderSingleStepAdd;
+        case Qt::Key_PageUp: return SliderPageStepSub;
+        case Qt::Key_PageDown: return SliderPageStepAdd;
+        case Qt::Key_Home: return SliderToMinimum;
+        case Qt::Key_End: return SliderToMaximum;
+        default: return std::nullopt;
+        }
+    }
+
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    // Pages while the thumb has not yet reached the pointer.
+    void pageTowardsPress()
+    {
+        pageRepeat_.setInterval(repeatIntervalMs);
+        const QRect handle = handleRect();
+        const bool stillAhead = pagingUp_ ? pressedAt_.y() < handle.top() : pressedAt_.y() > handle.bottom();
+        if (stillAhead) {
+            triggerAction(pagingUp_ ? SliderPageStepSub : SliderPageStepAdd);
+        } else {
+            pageRepeat_.stop();
+        }
+    }
+
+    void notify()
+    {
+        if (trackBar_.onChange) {
+            trackBar_.onChange();
+        }
+    }
+
+    TrackBar& trackBar_;
+    QTimer pageRepeat_;
+    QPoint pressedAt_;
+    bool pagingUp_ = false;
+};
+
+}  // namespace
+
+Control::Control(QWidget* widget) : widget_(widget) {}
+
+Control::~Control()
+{
+    // Children first: each deletes its own widget and so leaves ours.
+    children_.clear();
+    delete widget_;
+}
+
+Bounds Control::bounds() const
+{
+    const QRect geometry = widget_->geometry();
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+int Control::width() const
+{
+    return widget_->width();
+}
+
+int Control::height() const
+{
+    return widget_->height();
+}
+
+void Control::setFont(const Font& font)
+{
+    QFont qfont(QStringLiteral("Sans Serif"));
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPixelSize(font.pixelHeight);
+    qfont.setBold(font.bold);
+    widget_->setFont(qfont);
+    if (font.color) {
+        QPalette palette = widget_->palette();
+        palette.setColor(QPalette::WindowText, toQColor(*font.color));
+        widget_->setPalette(palette);
+    }
+}
+
+void Control::setAlign(Align align)
+{
+    align_ = align;
+}
+
+Form::Form(const FormSettings& settings) : Control(new FormWidget(*this)), settings_(settings)
+{
+    widget()->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    widget()->setWindowTitle(toQString(settings.caption));
+    widget()->resize(settings.clientWidth, settings.clientHeight);
+    setFont({});
+}
+
+void Form::showCentred()
+{
+    const QRect desktop = widget()->screen()->virtualGeometry();
+    widget()->move(std::max(0, (desktop.width() - settings_.width) / 2),
+                   std::max(0, (desktop.height() - settings_.height) / 2));
+    widget()->show();
+    widget()->activateWindow();
+}
+
+void Form::close()
+{
+    widget()->close();
+}
+
+void Form::setTabOrder(std::initializer_list<const Control*> order)
+{
+    const Control* previous = nullptr;
+    for (const Control* control : order) {
+        if (previous) {
+            QWidget::setTabOrder(previous->widget(), control->widget());
+        }
+        previous = control;
+    }
+    if (order.size() > 0) {
+        (*order.begin())->widget()->setFocus();
+    }
+}
+
+void Form::alignControls()
+{
+    QRect free = widget()->rect();
+    // A side that would come out negative keeps its previous length.
+    const auto place = [](Control& control, QRect area) {
+        QWidget& child = *control.widget();
+        child.setGeometry(area.x(), area.y(), area.width() < 0 ? child.width() : area.width(),
+                          area.height() < 0 ? child.height() : area.height());
+    };
+    for (Align align : {Align::Bottom, Align::Right, Align::Client}) {
+        for (const auto& control : children()) {
+            if (control->align() != align) {
+                continue;
+            }
+            const int length = align == Align::Bottom ? control->height() : control->width();
+            switch (align) {
+            case Align::Bottom:
+                place(*control, QRect(free.left(), free.bottom() + 1 - length, free.width(), length));
+                free.setBottom(free.bottom() - length);
+                break;
+            case Align::Right:
+                place(*control, QRect(free.right() + 1 - length, free.top(), length, free.height()));
+                free.setRight(free.right() - length);
+                break;
+            case Align::Client: place(*control, free); break;
+            case Align::None: break;
+            }
+        }
+    }
+}
+
+Canvas::Canvas(QWidget& shownIn, int width, int height) : shownIn_(shownIn)
+{
+    // Drawn at device resolution, so that the picture stays crisp on scaled screens.
+    const qreal ratio = shownIn.devicePixelRatioF();
+    picture_ = std::make_unique<QImage>(QSize(std::max(width, 0), std::max(height, 0)) * ratio, QImage::Format_RGB32);
+    picture_->setDevicePixelRatio(ratio);
+    picture_->fill(Qt::white);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::setBrushColor(Color color)
+{
+    brush_ = color;
+}
+
+void Canvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 <= x1 || y2 <= y1) {
+        return;
+    }
+    QPainter painter(picture_.get());
+    painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), Qt::black);
+    if (x2 - x1 > 2 && y2 - y1 > 2) {
+        painter.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2)), toQColor(brush_));
+    }
+    shownIn_.update();
+}
+
+Color Canvas::pixel(int x, int y) const
+{
+    const qreal ratio = picture_->devicePixelRatio();
+    const QColor color = picture_->pixelColor(QPoint(x, y) * ratio);
+    return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+            static_cast<std::uint8_t>(color.blue())};
+}
+
+Image::Image(Control& parent, Bounds bounds) : Control(new ImageWidget(parent.widget(), *this))
+{
+    setGeometry(*widget(), bounds);
+}
+
+Canvas& Image::canvas()
+{
+    return static_cast<ImageWidget&>(*widget()).canvas();
+}
+
+Panel::Panel(Control& parent, Bounds bounds) : Control(new QFrame(parent.widget()))
+{
+    auto& frame = static_cast<QFrame&>(*widget());
+    frame.setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame.setLineWidth(1);
+    frame.setAutoFillBackground(true);
+    setGeometry(frame, bounds);
+}
+
+GroupBox::GroupBox(Control& parent, Bounds bounds, const std::string& caption)
+    : Control(new QGroupBox(toQString(caption), parent.widget()))
+{
+    setGeometry(*widget(), bounds);
+}
+
+Label::Label(Control& parent, Bounds bounds, const std::string& caption)
+    : Control(new QLabel(toQString(caption), parent.widget()))
+{
+    auto& label = static_cast<QLabel&>(*widget());
+    label.setAutoFillBackground(true);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setGeometry(label, bounds);
+}
+
+std::string Label::caption() const
+{
+    return static_cast<const QLabel&>(*widget()).text().toStdString();
+}
+
+void Label::setCaption(const std::string& caption)
+{
+    auto& label = static_cast<QLabel&>(*widget());
+    label.setText(toQString(caption));
+    label.resize(label.sizeHint());
+}
+
+void Label::setColor(Color background)
+{
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Window, toQColor(background));
+    widget()->setPalette(palette);
+}
+
+void Label::setCentred()
+{
+    static_cast<QLabel&>(*widget()).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+Button::Button(Control& parent, Bounds bounds, const std::string& caption)
+    : Control(new ButtonWidget(parent.widget(), *this))
+{
+    static_cast<QPushButton&>(*widget()).setText(toQString(caption));
+    setGeometry(*widget(), bounds);
+}
+
+std::string Button::caption() const
+{
+    return static_cast<const QPushButton&>(*widget()).text().toStdString();
+}
+
+TrackBar::TrackBar(Control& parent, Bounds bounds, int minimum, int maximum, int position)
+    : Control(new TrackBarWidget(parent.widget(), *this))
+{
+    auto& slider = static_cast<QSlider&>(*widget());
+    slider.setRange(minimum, maximum);
+    slider.setValue(position);
+    setGeometry(slider, bounds);
+}
+
+int TrackBar::position() const
+{
+    // Inside a notification the slider already stands at its new position,
+    // while its value still follows.
+    return static_cast<const QSlider&>(*widget()).sliderPosition();
+}
+
+}  // namespace toolkit

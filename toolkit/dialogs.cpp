@@ -1,0 +1,71 @@
+#include "dialogs.h"
+
+#include "application.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <utility>
+
+namespace toolkit {
+namespace {
+
+MessageSink& sink()
+{
+    static MessageSink current;
+    return current;
+}
+
+// Qt centres a box over its parent; these stand at the centre of the screen.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+void show(MessageKind kind, const std::string& title, const std::string& text)
+{
+    // After a request to end, a message would only flash up and vanish.
+    if (terminated()) {
+        return;
+    }
+    if (sink()) {
+        sink()(kind, title, text);
+        return;
+    }
+    CentredMessageBox box(kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+                          QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace
+
+void showMessage(const std::string& text)
+{
+    show(MessageKind::Plain, applicationTitle(), text);
+}
+
+void showInformation(const std::string& text)
+{
+    show(MessageKind::Information, "Informationen", text);
+}
+
+MessageSink replaceMessageSink(MessageSink replacement)
+{
+    return std::exchange(sink(), std::move(replacement));
+}
+
+}  // namespace toolkit
