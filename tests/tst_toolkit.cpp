@@ -1,0 +1,557 @@
+#include "testmain.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/ticks.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+
+#include <limits>
+#include <memory>
+
+using toolkit::Bounds;
+
+Q_DECLARE_METATYPE(toolkit::Bounds)
+Q_DECLARE_METATYPE(toolkit::MessageKind)
+
+namespace {
+
+constexpr int closeBox = 0;
+
+const toolkit::FormSettings testFormSettings{
+    .caption = "Test", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441};
+
+// The picture as rows of letters: B black, W white, R red, ? anything else.
+QStringList rows(const toolkit::Canvas& canvas)
+{
+    QStringList result;
+    const QImage& picture = canvas.picture();
+    for (int y = 0; y < picture.height(); ++y) {
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            const toolkit::Color c = canvas.pixel(x, y);
+            row += c == toolkit::colors::black   ? 'B'
+                   : c == toolkit::colors::white ? 'W'
+                   : c == toolkit::colors::red   ? 'R'
+                                                 : '?';
+        }
+        result << row;
+    }
+    return result;
+}
+
+QSlider& sliderOf(const toolkit::TrackBar& trackBar)
+{
+    return static_cast<QSlider&>(*trackBar.widget());
+}
+
+QRect handleRect(QSlider& slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.upsideDown = !slider.invertedAppearance();  // vertical sliders count from the bottom in Qt
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+// A form with a slider that records the position every notification reads.
+struct SliderForm {
+    toolkit::Form form{testFormSettings};
+    toolkit::TrackBar* trackBar = form.add<toolkit::TrackBar>(Bounds{10, 48, 45, 329}, 6, 20, 8);
+    QList<int> seen;
+
+    SliderForm()
+    {
+        trackBar->onChange = [this] { seen << trackBar->position(); };
+    }
+};
+
+void showActive(toolkit::Form& form)
+{
+    form.showCentred();
+    QApplication::setActiveWindow(form.widget());
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+}
+
+}  // namespace
+
+class TestToolkit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rectangle_data();
+    void rectangle();
+    void pictureKeepsItsFirstSize();
+    void labelGrowsFromItsLeftEdge();
+    void title_data();
+    void title();
+    void tickSteps_data();
+    void tickSteps();
+    void systemTicksFollowTheSteps();
+    void tickSourceCanBeReplaced();
+    void alignOnResize_data();
+    void alignOnResize();
+    void trackBarKeys_data();
+    void trackBarKeys();
+    void trackBarSilentWhenSetUp();
+    void trackBarChannelPagesTowardsPressUntilReached();
+    void trackBarDragBackStillNotifies();
+    void accessKeys_data();
+    void accessKeys();
+    void messageBox_data();
+    void messageBox();
+    void messageSinkTakesTheMessages();
+    // Must stay last: a request to end cannot be taken back.
+    void noMessageOnceTerminated();
+};
+
+void TestToolkit::rectangle_data()
+{
+    QTest::addColumn<int>("x1");
+    QTest::addColumn<int>("y1");
+    QTest::addColumn<int>("x2");
+    QTest::addColumn<int>("y2");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("ordinary: pen frame, brush inside") << 1 << 1 << 5 << 4
+                                                        << QStringList{"WWWWWW", "WBBBBW", "WBRRBW", "WBBBBW", "WWWWWW"};
+    QTest::newRow("3x3 has a one-pixel inside") << 0 << 0 << 3 << 3
+                                                << QStringList{"BBBWWW", "BRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("2x2 is all pen") << 2 << 2 << 4 << 4
+                                    << QStringList{"WWWWWW", "WWWWWW", "WWBBWW", "WWBBWW", "WWWWWW"};
+    QTest::newRow("1x1 is one pen pixel") << 3 << 1 << 4 << 2
+                                          << QStringList{"WWWWWW", "WWWBWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("1 wide is a pen line") << 1 << 0 << 2 << 4
+                                          << QStringList{"WBWWWW", "WBWWWW", "WBWWWW", "WBWWWW", "WWWWWW"};
+    QTest::newRow("zero width draws nothing") << 2 << 1 << 2 << 4
+                                              << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("reversed draws nothing") << 4 << 4 << 1 << 1
+                                            << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("reversed by two, as a cell of side 0") << 3 << 3 << 1 << 1
+                                                          << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("clipped at the top-left") << -2 << -2 << 3 << 3
+                                             << QStringList{"RRBWWW", "RRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("clipped at the bottom-right") << 3 << 2 << 9 << 9
+                                                 << QStringList{"WWWWWW", "WWWWWW", "WWWBBB", "WWWBRR", "WWWBRR"};
+    QTest::newRow("the whole picture, as the board's frame") << 0 << 0 << 6 << 5
+                                                             << QStringList{"BBBBBB", "BRRRRB", "BRRRRB", "BRRRRB", "BBBBBB"};
+}
+
+void TestToolkit::rectangle()
+{
+    QFETCH(int, x1);
+    QFETCH(int, y1);
+    QFETCH(int, x2);
+    QFETCH(int, y2);
+    QFETCH(QStringList, expected);
+
+    toolkit::Form form(testFormSettings);
+    toolkit::Canvas& canvas = form.add<toolkit::Image>(Bounds{0, 0, 6, 5})->canvas();
+    canvas.setBrushColor(toolkit::colors::red);
+    canvas.rectangle(x1, y1, x2, y2);
+
+    QCOMPARE(rows(canvas), expected);
+}
+
+void TestToolkit::pictureKeepsItsFirstSize()
+{
+    toolkit::Form form(testFormSettings);
+    auto* image = form.add<toolkit::Image>(Bounds{0, 0, 30, 20});
+    toolkit::Canvas& canvas = image->canvas();
+    canvas.setBrushColor(toolkit::colors::red);
+    canvas.rectangle(0, 0, 30, 20);
+
+    image->widget()->resize(50, 10);
+
+    QCOMPARE(image->canvas().picture().size(), QSize(30, 20));
+    QCOMPARE(image->canvas().pixel(15, 15), toolkit::colors::red);
+}
+
+void TestToolkit::labelGrowsFromItsLeftEdge()
+{
+    toolkit::Form form(testFormSettings);
+    auto* label = form.add<toolkit::Label>(Bounds{28, 13, 11, 20}, "0");
+    label->setCentred();
+    label->setFont({.pixelHeight = 16, .bold = true});
+
+    label->setCaption("12345");
+    const Bounds wide = label->bounds();
+    label->setCaption("7");
+    const Bounds narrow = label->bounds();
+
+    QCOMPARE(label->caption(), std::string("7"));
+    QCOMPARE(wide.left, 28);
+    QCOMPARE(wide.top, 13);
+    QCOMPARE(narrow.left, 28);
+    QVERIFY2(wide.width > narrow.width, "the label takes the width of its text");
+    QVERIFY(static_cast<QLabel*>(label->widget())->autoFillBackground());
+}
+
+void TestToolkit::title_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("upper case with two extensions") << "C:/SPIELE/SPIEL.V2.EXE" << "Spiel";
+    QTest::newRow("our own program") << "/usr/games/kippfeld4" << "kippfeld4";
+    QTest::newRow("first character kept as it is") << "/x/kIPPFELD4" << "kippfeld4";
+    QTest::newRow("umlauts lowered too") << "/x/GRÖSSE.bin" << "Grösse";
+    QTest::newRow("a name that starts with a dot") << "/x/.versteckt" << "";
+}
+
+void TestToolkit::title()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+
+    QCOMPARE(QString::fromStdString(toolkit::titleFromProgramFile(path.toStdString())), title);
+}
+
+void TestToolkit::tickSteps_data()
+{
+    QTest::addColumn<qint64>("steps");
+    QTest::addColumn<uint>("milliseconds");
+
+    QTest::newRow("start") << qint64(0) << 0U;
+    QTest::newRow("one step") << qint64(1) << 15U;
+    QTest::newRow("two steps") << qint64(2) << 31U;
+    QTest::newRow("three steps") << qint64(3) << 46U;
+    QTest::newRow("four steps") << qint64(4) << 62U;
+    QTest::newRow("one second") << qint64(64) << 1000U;
+    QTest::newRow("wraps after 2^32 ms") << qint64(274877907) << 0U;
+    QTest::newRow("one step after the wrap") << qint64(274877908) << 16U;
+}
+
+void TestToolkit::tickSteps()
+{
+    QFETCH(qint64, steps);
+    QFETCH(uint, milliseconds);
+
+    QCOMPARE(toolkit::ticksToMilliseconds(steps), milliseconds);
+}
+
+void TestToolkit::systemTicksFollowTheSteps()
+{
+    std::uint32_t previous = toolkit::tickCount();
+    QElapsedTimer watch;
+    watch.start();
+    int advances = 0;
+    while (watch.elapsed() < 100) {
+        const std::uint32_t now = toolkit::tickCount();
+        QVERIFY(now >= previous);
+        const qint64 step = (qint64{now} * 64 + 999) / 1000;
+        QCOMPARE(toolkit::ticksToMilliseconds(step), now);
+        advances += now != previous ? 1 : 0;
+        previous = now;
+    }
+    QVERIFY2(advances >= 1, "the counter advances within 100 ms");
+}
+
+void TestToolkit::tickSourceCanBeReplaced()
+{
+    toolkit::TickSource original = toolkit::replaceTickSource([] { return 4242U; });
+    QCOMPARE(toolkit::tickCount(), 4242U);
+    toolkit::replaceTickSource(std::move(original));
+    QVERIFY(toolkit::tickCount() != 4242U);
+}
+
+void TestToolkit::alignOnResize_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<Bounds>("image");
+    QTest::addColumn<Bounds>("panel");
+    QTest::addColumn<Bounds>("box");
+
+    QTest::newRow("as designed") << QSize(465, 441) << Bounds{0, 0, 400, 400} << Bounds{0, 400, 465, 41}
+                                 << Bounds{400, 0, 65, 400};
+    QTest::newRow("larger: the image takes the rest")
+        << QSize(600, 500) << Bounds{0, 0, 535, 459} << Bounds{0, 459, 600, 41} << Bounds{535, 0, 65, 459};
+    QTest::newRow("smaller than the panel and box: the image keeps its size")
+        << QSize(50, 30) << Bounds{0, 0, 400, 400} << Bounds{0, -11, 50, 41} << Bounds{-15, 0, 65, 400};
+}
+
+void TestToolkit::alignOnResize()
+{
+    QFETCH(QSize, client);
+    QFETCH(Bounds, image);
+    QFETCH(Bounds, panel);
+    QFETCH(Bounds, box);
+
+    toolkit::Form form(testFormSettings);
+    auto* imageControl = form.add<toolkit::Image>(Bounds{0, 0, 400, 400});
+    imageControl->setAlign(toolkit::Align::Client);
+    auto* panelControl = form.add<toolkit::Panel>(Bounds{0, 400, 465, 41});
+    panelControl->setAlign(toolkit::Align::Bottom);
+    auto* boxControl = form.add<toolkit::GroupBox>(Bounds{400, 0, 65, 400}, "Box");
+    boxControl->setAlign(toolkit::Align::Right);
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+
+    form.widget()->resize(client);
+
+    QTRY_COMPARE(imageControl->bounds(), image);
+    QCOMPARE(panelControl->bounds(), panel);
+    QCOMPARE(boxControl->bounds(), box);
+}
+
+void TestToolkit::trackBarKeys_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<int>>("seen");
+
+    // Each key notifies once when pressed and once more when released.
+    QTest::newRow("Down towards 20") << 8 << int(Qt::Key_Down) << QList<int>{9, 9};
+    QTest::newRow("Right towards 20") << 8 << int(Qt::Key_Right) << QList<int>{9, 9};
+    QTest::newRow("Up towards 6") << 8 << int(Qt::Key_Up) << QList<int>{7, 7};
+    QTest::newRow("Left towards 6") << 8 << int(Qt::Key_Left) << QList<int>{7, 7};
+    QTest::newRow("Page Down by 2") << 8 << int(Qt::Key_PageDown) << QList<int>{10, 10};
+    QTest::newRow("Page Up by 2") << 8 << int(Qt::Key_PageUp) << QList<int>{6, 6};
+    QTest::newRow("Home to 6") << 8 << int(Qt::Key_Home) << QList<int>{6, 6};
+    QTest::newRow("End to 20") << 8 << int(Qt::Key_End) << QList<int>{20, 20};
+    QTest::newRow("Up at 6 cannot move, still notifies") << 6 << int(Qt::Key_Up) << QList<int>{6, 6};
+    QTest::newRow("Down at 20 cannot move, still notifies") << 20 << int(Qt::Key_Down) << QList<int>{20, 20};
+    QTest::newRow("Page Down near the end stops at 20") << 19 << int(Qt::Key_PageDown) << QList<int>{20, 20};
+    QTest::newRow("a letter is not the slider's") << 8 << int(Qt::Key_S) << QList<int>{};
+}
+
+void TestToolkit::trackBarKeys()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(QList<int>, seen);
+
+    SliderForm f;
+    sliderOf(*f.trackBar).setValue(start);
+    QTest::keyPress(f.trackBar->widget(), Qt::Key(key));
+    QTest::keyRelease(f.trackBar->widget(), Qt::Key(key));
+
+    QCOMPARE(f.seen, seen);
+}
+
+void TestToolkit::trackBarSilentWhenSetUp()
+{
+    SliderForm f;
+    QCOMPARE(f.trackBar->position(), 8);
+    QCOMPARE(f.seen, QList<int>{});
+    QVERIFY2(sliderOf(*f.trackBar).invertedAppearance(), "the minimum lies at the top");
+}
+
+void TestToolkit::trackBarChannelPagesTowardsPressUntilReached()
+{
+    SliderForm f;
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    const QPoint nearBottom(slider.width() / 2, slider.height() - 3);
+    QVERIFY(handleRect(slider).bottom() < nearBottom.y());
+
+    QTest::mousePress(&slider, Qt::LeftButton, {}, nearBottom);
+    QCOMPARE(f.seen, QList<int>{10});
+    QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), 6, 10000);
+    QTest::qWait(300);  // no paging beyond the pointer
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, nearBottom);
+
+    QCOMPARE(f.seen, (QList<int>{10, 12, 14, 16, 18, 20, 20}));
+}
+
+void TestToolkit::trackBarDragBackStillNotifies()
+{
+    SliderForm f;
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    const QPoint grip = handleRect(slider).center();
+
+    QTest::mousePress(&slider, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(&slider, grip + QPoint(0, 60));
+    QTest::mouseMove(&slider, grip);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, grip);
+
+    QVERIFY2(f.seen.size() >= 3, "the drag steps and the release notify");
+    QVERIFY2(f.seen.contains(11) || f.seen.contains(12), "the drag went down");
+    QCOMPARE(f.seen.last(), 8);
+    QCOMPARE(f.seen.at(f.seen.size() - 2), 8);
+}
+
+void TestToolkit::accessKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<QStringList>("clicked");
+
+    QTest::newRow("Alt+S from the slider") << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 1
+                                           << QStringList{"&Start"};
+    QTest::newRow("Alt+E from a button") << "&Start" << int(Qt::Key_E) << int(Qt::AltModifier) << 1
+                                         << QStringList{"&Ende"};
+    QTest::newRow("Alt+S twice at once clicks twice") << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 2
+                                                      << QStringList{"&Start", "&Start"};
+    QTest::newRow("s alone on a button") << "(c)" << int(Qt::Key_S) << 0 << 1 << QStringList{"&Start"};
+    QTest::newRow("E upper case on a button") << "&Start" << int(Qt::Key_E) << int(Qt::ShiftModifier) << 1
+                                              << QStringList{"&Ende"};
+    QTest::newRow("a letter alone on the slider does nothing") << "slider" << int(Qt::Key_S) << 0 << 1
+                                                               << QStringList{};
+    QTest::newRow("(c) has no access key") << "&Start" << int(Qt::Key_C) << 0 << 1 << QStringList{};
+    QTest::newRow("Alt+C neither") << "&Start" << int(Qt::Key_C) << int(Qt::AltModifier) << 1 << QStringList{};
+}
+
+void TestToolkit::accessKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, repeat);
+    QFETCH(QStringList, clicked);
+
+    toolkit::Form form(testFormSettings);
+    QStringList seen;
+    QMap<QString, QWidget*> byName;
+    for (const char* caption : {"&Start", "&Ende", "(c)"}) {
+        auto* button = form.add<toolkit::Button>(Bounds{10, 10, 40, 25}, caption);
+        button->onClick = [&seen, caption] { seen << caption; };
+        byName[caption] = button->widget();
+    }
+    byName["slider"] = form.add<toolkit::TrackBar>(Bounds{100, 10, 45, 200}, 6, 20, 8)->widget();
+    showActive(form);
+    byName[focus]->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), byName[focus]);
+
+    for (int i = 0; i < repeat; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+
+    QCOMPARE(seen, clicked);
+    QCOMPARE(QApplication::focusWidget(), byName[focus]);
+}
+
+void TestToolkit::messageBox_data()
+{
+    QTest::addColumn<toolkit::MessageKind>("kind");
+    QTest::addColumn<int>("closeKey");  // or closeBox
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+
+    const QString appTitle = QString::fromStdString(toolkit::applicationTitle());
+    QTest::newRow("plain message closed by Enter")
+        << toolkit::MessageKind::Plain << int(Qt::Key_Return) << appTitle << int(QMessageBox::NoIcon);
+    QTest::newRow("plain message closed by keypad Enter")
+        << toolkit::MessageKind::Plain << int(Qt::Key_Enter) << appTitle << int(QMessageBox::NoIcon);
+    QTest::newRow("information closed by Esc") << toolkit::MessageKind::Information << int(Qt::Key_Escape)
+                                               << "Informationen" << int(QMessageBox::Information);
+    QTest::newRow("information closed by its close box")
+        << toolkit::MessageKind::Information << closeBox << "Informationen" << int(QMessageBox::Information);
+}
+
+void TestToolkit::messageBox()
+{
+    QFETCH(toolkit::MessageKind, kind);
+    QFETCH(int, closeKey);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    form.widget()->move(0, 0);  // the box is centred on the screen, not over the window
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+
+    struct Seen {
+        QString title, text;
+        int icon = -1;
+        int buttons = 0;
+        bool okIsDefaultAndEscape = false;
+        bool modal = false;
+        QPoint centre;
+    } seen;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        QTRY_VERIFY(box->isVisible());
+        seen = {box->windowTitle(), box->text(), int(box->icon()), int(box->buttons().size()),
+                box->defaultButton() == box->button(QMessageBox::Ok) &&
+                    box->escapeButton() == box->button(QMessageBox::Ok),
+                box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()};
+        if (closeKey == closeBox) {
+            box->close();
+        } else {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(closeKey));
+        }
+    });
+    // Should a key fail to close the box, the test still ends, and fails.
+    QTimer::singleShot(5000, this, [] {
+        if (QWidget* stuck = QApplication::activeModalWidget()) {
+            stuck->close();
+        }
+    });
+    QElapsedTimer watch;
+    watch.start();
+    if (kind == toolkit::MessageKind::Plain) {
+        toolkit::showMessage("Zeile eins\n  Zeile zwei");
+    } else {
+        toolkit::showInformation("Zeile eins\n  Zeile zwei");
+    }
+
+    QVERIFY2(watch.elapsed() < 4000, "the key closed the box");
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, QString("Zeile eins\n  Zeile zwei"));
+    QCOMPARE(seen.icon, icon);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(seen.okIsDefaultAndEscape);
+    QVERIFY(seen.modal);
+    const QPoint screenCentre = form.widget()->screen()->availableGeometry().center();
+    QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
+}
+
+void TestToolkit::messageSinkTakesTheMessages()
+{
+    QStringList seen;
+    toolkit::MessageSink previous =
+        toolkit::replaceMessageSink([&seen](toolkit::MessageKind kind, const std::string& title, const std::string& text) {
+            seen << QString("%1|%2|%3")
+                        .arg(kind == toolkit::MessageKind::Plain ? "plain" : "information")
+                        .arg(QString::fromStdString(title), QString::fromStdString(text));
+        });
+    toolkit::showMessage("Hallo");
+    toolkit::showInformation("Über");
+    toolkit::replaceMessageSink(std::move(previous));
+
+    QCOMPARE(seen, (QStringList{"plain|tst_toolkit|Hallo", "information|Informationen|Über"}));
+}
+
+void TestToolkit::noMessageOnceTerminated()
+{
+    int shown = 0;
+    toolkit::MessageSink previous =
+        toolkit::replaceMessageSink([&shown](toolkit::MessageKind, const std::string&, const std::string&) { ++shown; });
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    QVERIFY(!toolkit::terminated());
+    form.close();
+    toolkit::showMessage("zu spät");
+    toolkit::showInformation("zu spät");
+    toolkit::replaceMessageSink(std::move(previous));
+
+    QVERIFY(toolkit::terminated());
+    QCOMPARE(shown, 0);
+    QVERIFY2(form.widget()->isVisible(), "the window stays until the main loop ends");
+}
+
+KIPPFELD_TEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
