@@ -1,0 +1,1043 @@
+#include "kippfeld_u.h"
+#include "testmain.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/ticks.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+
+using Zelle = std::pair<int, int>;  // column, row
+using Zellen = std::set<Zelle>;
+using Getter = QWidget* (*)(TForm1&);
+
+Q_DECLARE_METATYPE(Zellen)
+Q_DECLARE_METATYPE(Getter)
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+namespace {
+
+// The moves of the first shuffle of a run at N = 8.
+const QList<Zelle> ersteMischungBei8{{1, 1}, {7, 2}, {3, 6}, {3, 2}, {3, 4}, {1, 4}, {1, 7}, {1, 3},
+                                     {8, 3}, {7, 3}, {6, 7}, {6, 3}, {2, 3}, {4, 2}, {7, 3}, {4, 2},
+                                     {7, 3}, {7, 8}, {4, 8}, {7, 1}, {2, 2}, {5, 1}, {5, 1}, {7, 6}};
+
+// The board row by row from the top: Y yellow, R red.
+QStringList brett(TForm1& form)
+{
+    QStringList zeilen;
+    for (int j = 1; j <= form.groesse; ++j) {
+        QString zeile;
+        for (int i = 1; i <= form.groesse; ++i) {
+            zeile += form.zelle(i, j).rot ? 'R' : 'Y';
+        }
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+Zellen roteZellen(TForm1& form)
+{
+    Zellen rot;
+    for (int i = 1; i <= form.groesse; ++i) {
+        for (int j = 1; j <= form.groesse; ++j) {
+            if (form.zelle(i, j).rot) {
+                rot.insert({i, j});
+            }
+        }
+    }
+    return rot;
+}
+
+// Every cell's inside shows the colour the cell holds.
+bool bildZeigtBrett(TForm1& form)
+{
+    const toolkit::Canvas& canvas = form.Image1->canvas();
+    for (int i = 1; i <= form.groesse; ++i) {
+        for (int j = 1; j <= form.groesse; ++j) {
+            const TFeld& feld = form.zelle(i, j);
+            const toolkit::Color soll = feld.rot ? toolkit::colors::red : toolkit::colors::yellow;
+            if (canvas.pixel(feld.links + 1, feld.oben + 1) != soll) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QSlider& schieber(TForm1& form)
+{
+    return static_cast<QSlider&>(*form.TrackBar1->widget());
+}
+
+QString text(const toolkit::Label* label)
+{
+    return QString::fromStdString(label->caption());
+}
+
+QPoint zellMitte(TForm1& form, Zelle zelle)
+{
+    return {(zelle.first - 1) * form.zellBreite + form.zellBreite / 2,
+            (zelle.second - 1) * form.zellBreite + form.zellBreite / 2};
+}
+
+void druecke(TForm1& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(form.Image1->widget(), button, {}, at);
+}
+
+void postePress(TForm1& form, QPoint at)
+{
+    QWidget* image = form.Image1->widget();
+    const QPointF global = image->mapToGlobal(QPointF(at));
+    QCoreApplication::postEvent(image, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(image, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global,
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void posteKlick(toolkit::Button* button)
+{
+    auto* widget = static_cast<QPushButton*>(button->widget());
+    QMetaObject::invokeMethod(widget, [widget] { widget->click(); }, Qt::QueuedConnection);
+}
+
+void posteTaste(QWidget* widget, Qt::Key key)
+{
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The board the given moves make from an all-yellow one, drawn by the form itself.
+QStringList nachZuegen(TForm1& form, int groesse, std::uint32_t stand, int zuege)
+{
+    schieber(form).setSliderPosition(groesse);
+    form.spielfeld_zeichnen();
+    zufallsStand = stand;
+    for (int k = 0; k < zuege; ++k) {
+        const int a = zufallszahl(groesse) + 1;
+        const int b = zufallszahl(groesse) + 1;
+        form.umgebung(a, b);
+    }
+    return brett(form);
+}
+
+std::uint32_t standNach(int ziehungen)
+{
+    zufallsStand = 0;
+    for (int k = 0; k < ziehungen; ++k) {
+        zufallszahl(1);
+    }
+    return zufallsStand;
+}
+
+}  // namespace
+
+class TestKippfeldU : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    QStringList meldungen;  // kind|title|text, as the player would have seen them
+    std::function<void()> beiMeldung;
+    std::uint32_t ticks = 0;
+    std::function<void(std::uint32_t)> beiTick;
+    toolkit::TickSource echteTicks;
+    toolkit::MessageSink echteMeldungen;
+
+    // Runs the action once, right after step `schritt` (from 0) of the shuffle
+    // that starts next; each step reads the counter twice when it advances each time.
+    void nachSchritt(int schritt, std::function<void()> aktion)
+    {
+        beiTick = [ziel = ticks + 2 * schritt + 1, aktion = std::move(aktion)](std::uint32_t gelesen) {
+            if (gelesen == ziel) {
+                aktion();
+            }
+        };
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowAndTabOrder();
+    void startState();
+    void boardPixels_data();
+    void boardPixels();
+    void cellSide_data();
+    void cellSide();
+    void imageShapeDecidesCellSide_data();
+    void imageShapeDecidesCellSide();
+    void sliderResetsEveryCellInUse();
+    void sliderKeepsTheCounters();
+    void umgebung_data();
+    void umgebung();
+    void sameMoveTwiceRestores();
+    void anzahlGelb_data();
+    void anzahlGelb();
+    void generatorFirstStates();
+    void generatorFirstMoves_data();
+    void generatorFirstMoves();
+    void firstAndSecondShuffle();
+    void warten_data();
+    void warten();
+    void wartenHandlesPendingMessages();
+    void pressFindsCell_data();
+    void pressFindsCell();
+    void doubleClickIsTwoMoves();
+    void win_data();
+    void win();
+    void noCongratulationWithoutGame_data();
+    void noCongratulationWithoutGame();
+    void startLeavesMovesLabel();
+    void tipAndNotice();
+    void accessKeys_data();
+    void accessKeys();
+    void pressWithoutCellSide();
+    void startDuringShuffle_data();
+    void startDuringShuffle();
+    void sliderDuringShuffle_data();
+    void sliderDuringShuffle();
+    void pressDuringShuffleWinsTheOldGame();
+    void nestingIsBounded();
+    // Must stay last: a request to end cannot be taken back.
+    void endDuringShuffleFinishesIt();
+};
+
+void TestKippfeldU::initTestCase()
+{
+    echteTicks = toolkit::replaceTickSource([this] {
+        ++ticks;
+        if (beiTick) {
+            beiTick(ticks);
+        }
+        return ticks;
+    });
+    echteMeldungen = toolkit::replaceMessageSink(
+        [this](toolkit::MessageKind kind, const std::string& title, const std::string& text) {
+            meldungen << QString("%1|%2|%3")
+                             .arg(kind == toolkit::MessageKind::Plain ? "plain" : "information")
+                             .arg(QString::fromStdString(title), QString::fromStdString(text));
+            if (beiMeldung) {
+                beiMeldung();
+            }
+        });
+}
+
+void TestKippfeldU::cleanupTestCase()
+{
+    toolkit::replaceTickSource(std::move(echteTicks));
+    toolkit::replaceMessageSink(std::move(echteMeldungen));
+}
+
+void TestKippfeldU::init()
+{
+    zufallsStand = 0;
+    ticks = 0;
+    beiTick = nullptr;
+    beiMeldung = nullptr;
+    meldungen.clear();
+    form = toolkit::createForm(Form1);
+    form->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+}
+
+void TestKippfeldU::cleanup()
+{
+    beiTick = nullptr;
+    form.reset();
+    Form1 = nullptr;
+}
+
+void TestKippfeldU::layout_data()
+{
+    QTest::addColumn<Getter>("control");
+    QTest::addColumn<Getter>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+
+    const Getter form = [](TForm1& f) { return f.widget(); };
+    const Getter panel = [](TForm1& f) { return f.Panel1->widget(); };
+    const Getter zuegeBox = [](TForm1& f) { return f.anzLabel->widget()->parentWidget(); };
+    const Getter groupBox = [](TForm1& f) { return f.GroupBox1->widget(); };
+
+    QTest::newRow("Image1") << Getter([](TForm1& f) { return f.Image1->widget(); }) << form << QRect(0, 0, 400, 400)
+                            << "" << 11 << false;
+    QTest::newRow("Panel1") << panel << form << QRect(0, 400, 465, 41) << "" << 11 << false;
+    QTest::newRow("neuButton") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << panel
+                               << QRect(16, 8, 40, 25) << "&Start" << 11 << false;
+    QTest::newRow("gelbLabel") << Getter([](TForm1& f) { return f.gelbLabel->widget(); }) << panel
+                               << QRect(112, 8, 6, 20) << "." << 16 << true;
+    QTest::newRow("tipButton") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << panel
+                               << QRect(168, 8, 40, 25) << "&Tip" << 11 << false;
+    QTest::newRow("rotLabel") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << panel
+                              << QRect(256, 8, 6, 20) << "." << 16 << true;
+    QTest::newRow("CopyRightButton") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << panel
+                                     << QRect(296, 8, 27, 25) << "(c)" << 13 << false;
+    QTest::newRow("endeButton") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << panel
+                                << QRect(344, 8, 40, 25) << "&Ende" << 11 << false;
+    QTest::newRow("group box Züge") << zuegeBox << panel << QRect(400, 0, 65, 40) << "Züge" << 11 << false;
+    QTest::newRow("anzLabel") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << zuegeBox
+                              << QRect(28, 13, 11, 20) << "0" << 16 << true;
+    QTest::newRow("GroupBox1") << groupBox << form << QRect(400, 0, 65, 400) << "Feldgröße" << 11 << false;
+    QTest::newRow("groesseLabel") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << groupBox
+                                  << QRect(22, 24, 11, 20) << "8" << 16 << true;
+    QTest::newRow("TrackBar1") << Getter([](TForm1& f) { return f.TrackBar1->widget(); }) << groupBox
+                               << QRect(10, 48, 45, 329) << "" << 11 << false;
+}
+
+void TestKippfeldU::layout()
+{
+    QFETCH(Getter, control);
+    QFETCH(Getter, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+
+    QWidget* widget = control(*form);
+    QCOMPARE(widget->parentWidget(), parent(*form));
+    QCOMPARE(widget->geometry(), geometry);
+    QString shown;
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        shown = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        shown = label->text();
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        shown = box->title();
+    }
+    QCOMPARE(shown, caption);
+    QCOMPARE(widget->font().pixelSize(), fontPixels);
+    QCOMPARE(widget->font().bold(), bold);
+}
+
+void TestKippfeldU::windowAndTabOrder()
+{
+    QWidget* window = form->widget();
+    QCOMPARE(window->windowTitle(), QString("Kippfeld"));
+    QCOMPARE(window->size(), QSize(465, 441));
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(static_cast<QLabel*>(form->gelbLabel->widget())->palette().color(QPalette::Window), QColor(Qt::yellow));
+    QCOMPARE(static_cast<QLabel*>(form->rotLabel->widget())->palette().color(QPalette::Window), QColor(Qt::red));
+
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), form->neuButton->widget());
+    const QList<QWidget*> expected{form->endeButton->widget(), form->tipButton->widget(),
+                                   form->CopyRightButton->widget(), form->TrackBar1->widget(),
+                                   form->neuButton->widget()};
+    QList<QWidget*> visited;
+    for (int k = 0; k < expected.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestKippfeldU::startState()
+{
+    QCOMPARE(form->groesse, 8);
+    QCOMPARE(form->zellBreite, 50);
+    QCOMPARE(roteZellen(*form), Zellen{});
+    QVERIFY(bildZeigtBrett(*form));
+    QCOMPARE(text(form->gelbLabel), QString("."));
+    QCOMPARE(text(form->rotLabel), QString("."));
+    QCOMPARE(text(form->anzLabel), QString("0"));
+    QCOMPARE(text(form->groesseLabel), QString("8"));
+    QCOMPARE(form->anzahlZuege, 0);
+    QVERIFY(!form->spielLaeuft);
+    QVERIFY(!form->einfarbig);
+}
+
+void TestKippfeldU::boardPixels_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor B(Qt::black), W(Qt::white), Y(Qt::yellow);
+    QTest::newRow("8: first cell's outline at 0") << 8 << QPoint(0, 10) << B;
+    QTest::newRow("8: first cell's inside from 1") << 8 << QPoint(1, 10) << Y;
+    QTest::newRow("8: first cell's inside up to 46") << 8 << QPoint(46, 46) << Y;
+    QTest::newRow("8: first cell's outline at 47") << 8 << QPoint(47, 10) << B;
+    QTest::newRow("8: gap at 48") << 8 << QPoint(48, 10) << W;
+    QTest::newRow("8: gap at 49") << 8 << QPoint(49, 10) << W;
+    QTest::newRow("8: second cell starts at 50") << 8 << QPoint(50, 10) << B;
+    QTest::newRow("8: gap below the first cell") << 8 << QPoint(10, 48) << W;
+    QTest::newRow("8: last cell ends at 397") << 8 << QPoint(397, 380) << B;
+    QTest::newRow("8: white at 398") << 8 << QPoint(398, 380) << W;
+    QTest::newRow("8: image frame at 399") << 8 << QPoint(399, 380) << B;
+    QTest::newRow("8: image frame at the bottom") << 8 << QPoint(200, 399) << B;
+    QTest::newRow("6: board ends at 393") << 6 << QPoint(393, 100) << B;
+    QTest::newRow("6: white strip from 394") << 6 << QPoint(394, 100) << W;
+    QTest::newRow("6: white strip to 398") << 6 << QPoint(398, 100) << W;
+    QTest::newRow("6: white strip at the bottom") << 6 << QPoint(100, 396) << W;
+    QTest::newRow("6: image frame at 399") << 6 << QPoint(399, 100) << B;
+    QTest::newRow("20: 16-pixel inside from 1") << 20 << QPoint(1, 1) << Y;
+    QTest::newRow("20: 16-pixel inside to 16") << 20 << QPoint(16, 16) << Y;
+    QTest::newRow("20: outline at 17") << 20 << QPoint(17, 5) << B;
+    QTest::newRow("20: gap at 18") << 20 << QPoint(18, 5) << W;
+    QTest::newRow("20: next cell at 20") << 20 << QPoint(20, 5) << B;
+    QTest::newRow("20: board ends at 397") << 20 << QPoint(397, 5) << B;
+    QTest::newRow("20: white at 398") << 20 << QPoint(398, 5) << W;
+    QTest::newRow("20: image frame at 399") << 20 << QPoint(399, 5) << B;
+}
+
+void TestKippfeldU::boardPixels()
+{
+    QFETCH(int, groesse);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+
+    schieber(*form).setSliderPosition(groesse);
+
+    const toolkit::Color shown = form->Image1->canvas().pixel(pixel.x(), pixel.y());
+    QCOMPARE(QColor(shown.red, shown.green, shown.blue), colour);
+}
+
+void TestKippfeldU::cellSide_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<int>("zellBreite");
+
+    const int seiten[] = {66, 57, 50, 44, 40, 36, 33, 30, 28, 26, 25, 23, 22, 21, 20};
+    for (int n = 6; n <= 20; ++n) {
+        QTest::addRow("N = %d", n) << n << seiten[n - 6];
+    }
+}
+
+void TestKippfeldU::cellSide()
+{
+    QFETCH(int, groesse);
+    QFETCH(int, zellBreite);
+
+    schieber(*form).setSliderPosition(groesse);
+
+    QCOMPARE(form->groesse, groesse);
+    QCOMPARE(form->zellBreite, zellBreite);
+    QCOMPARE(text(form->groesseLabel), QString::number(groesse));
+    QCOMPARE(form->zelle(groesse, groesse).links, (groesse - 1) * zellBreite);
+    QCOMPARE(form->zelle(groesse, 1).oben, 0);
+    QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::imageShapeDecidesCellSide_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("zellBreite");
+
+    QTest::newRow("wider than high: the height decides") << QSize(565, 341) << 37;  // image 500 × 300
+    QTest::newRow("higher than wide: the width decides") << QSize(315, 441) << 31;  // image 250 × 400
+}
+
+void TestKippfeldU::imageShapeDecidesCellSide()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, zellBreite);
+
+    form->widget()->resize(client);
+    QTRY_COMPARE(form->Image1->width(), client.width() - 65);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Home);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_PageDown);
+
+    QCOMPARE(form->groesse, 8);
+    QCOMPARE(form->zellBreite, zellBreite);
+    QCOMPARE(form->Image1->canvas().picture().size(), QSize(400, 400));  // the surface keeps its first size
+    QCOMPARE(form->Image1->canvas().pixel(zellBreite - 1, 5), toolkit::colors::white);
+    QCOMPARE(form->Image1->canvas().pixel(zellBreite, 5), toolkit::colors::black);
+    QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::sliderResetsEveryCellInUse()
+{
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_End);
+    for (const Zelle& zelle : ersteMischungBei8) {
+        form->umgebung(zelle.first * 2, zelle.second * 2);
+    }
+    QVERIFY(!roteZellen(*form).empty());
+
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Home);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_PageDown);
+    QCOMPARE(form->groesse, 8);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_End);
+
+    QCOMPARE(form->groesse, 20);
+    QCOMPARE(roteZellen(*form), Zellen{});
+    QVERIFY(bildZeigtBrett(*form));
+    QVERIFY(!form->einfarbig);
+}
+
+void TestKippfeldU::sliderKeepsTheCounters()
+{
+    for (int k = 0; k < 3; ++k) {
+        druecke(*form, QPoint(75, 75));
+    }
+    QCOMPARE(text(form->gelbLabel), QString("55"));
+    QCOMPARE(text(form->rotLabel), QString("9"));
+
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Down);
+
+    QCOMPARE(text(form->groesseLabel), QString("9"));
+    QCOMPARE(text(form->anzLabel), QString("3"));
+    QCOMPARE(text(form->gelbLabel), QString("55"));
+    QCOMPARE(text(form->rotLabel), QString("9"));
+    QCOMPARE(roteZellen(*form), Zellen{});
+
+    druecke(*form, QPoint(1, 1));
+    QCOMPARE(text(form->anzLabel), QString("4"));
+    QCOMPARE(text(form->gelbLabel), QString("77"));
+    QCOMPARE(text(form->rotLabel), QString("4"));
+}
+
+void TestKippfeldU::umgebung_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<Zellen>("rot");
+
+    QTest::newRow("interior: 9 cells") << 4 << 4
+                                       << Zellen{{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}};
+    QTest::newRow("edge: 6 cells") << 1 << 4 << Zellen{{1, 3}, {1, 4}, {1, 5}, {2, 3}, {2, 4}, {2, 5}};
+    QTest::newRow("corner: 4 cells") << 1 << 1 << Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    QTest::newRow("far corner: 4 cells") << 8 << 8 << Zellen{{7, 7}, {7, 8}, {8, 7}, {8, 8}};
+    QTest::newRow("one column beyond") << 9 << 3 << Zellen{{8, 2}, {8, 3}, {8, 4}};
+    QTest::newRow("one column beyond, at the top") << 9 << 1 << Zellen{{8, 1}, {8, 2}};
+    QTest::newRow("one beyond both ways") << 9 << 9 << Zellen{{8, 8}};
+    QTest::newRow("column 0") << 0 << 5 << Zellen{{1, 4}, {1, 5}, {1, 6}};
+    QTest::newRow("two columns beyond") << 10 << 4 << Zellen{};
+    QTest::newRow("two rows before") << 4 << -1 << Zellen{};
+    QTest::newRow("far away") << -100000 << 100000 << Zellen{};
+}
+
+void TestKippfeldU::umgebung()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(Zellen, rot);
+
+    form->umgebung(a, b);
+
+    QCOMPARE(roteZellen(*form), rot);
+    QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::sameMoveTwiceRestores()
+{
+    form->umgebung(1, 1);
+    form->umgebung(4, 4);
+    const QStringList vorher = brett(*form);
+
+    form->umgebung(4, 5);
+    form->umgebung(4, 5);
+
+    QCOMPARE(brett(*form), vorher);
+    QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::anzahlGelb_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QList<Zelle>>("zuege");
+    QTest::addColumn<int>("gelb");
+    QTest::addColumn<bool>("einfarbig");
+
+    QTest::newRow("all yellow at 8") << 8 << QList<Zelle>{} << 64 << true;
+    QTest::newRow("a corner move at 8") << 8 << QList<Zelle>{{1, 1}} << 60 << false;
+    QTest::newRow("all red at 6") << 6 << QList<Zelle>{{2, 2}, {2, 5}, {5, 2}, {5, 5}} << 0 << true;
+    QTest::newRow("all but one red at 6")
+        << 6 << QList<Zelle>{{2, 2}, {2, 5}, {5, 2}, {5, 5}, {7, 7}} << 1 << false;
+    QTest::newRow("all yellow at 20") << 20 << QList<Zelle>{} << 400 << true;
+    QTest::newRow("one red at 20") << 20 << QList<Zelle>{{21, 21}} << 399 << false;
+}
+
+void TestKippfeldU::anzahlGelb()
+{
+    QFETCH(int, groesse);
+    QFETCH(QList<Zelle>, zuege);
+    QFETCH(int, gelb);
+    QFETCH(bool, einfarbig);
+
+    schieber(*form).setSliderPosition(groesse);
+    for (const Zelle& zug : zuege) {
+        form->umgebung(zug.first, zug.second);
+    }
+    form->einfarbig = !einfarbig;
+
+    QCOMPARE(form->anzahlGelb(), gelb);
+    QCOMPARE(form->einfarbig, einfarbig);
+}
+
+void TestKippfeldU::generatorFirstStates()
+{
+    QCOMPARE(zufallszahl(8), 0);
+    QCOMPARE(zufallsStand, 1U);
+    QCOMPARE(zufallszahl(8), 0);
+    QCOMPARE(zufallsStand, 134775814U);
+    for (int n = 6; n <= 20; ++n) {
+        zufallsStand = 0;
+        QCOMPARE(zufallszahl(n), 0);
+        QCOMPARE(zufallszahl(n), 0);
+    }
+    zufallsStand = 0xFFFFFFFFU;
+    QCOMPARE(zufallszahl(20), 19);  // the state wraps to 4160191484, whose high bits decide
+}
+
+void TestKippfeldU::generatorFirstMoves_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QList<Zelle>>("zuege");
+
+    QTest::newRow("N = 6") << 6 << QList<Zelle>{{1, 1}, {6, 2}, {2, 5}, {2, 1}};
+    QTest::newRow("N = 8") << 8 << ersteMischungBei8;
+    QTest::newRow("N = 20") << 20 << QList<Zelle>{{1, 1}, {18, 5}, {6, 14}, {7, 4}};
+}
+
+void TestKippfeldU::generatorFirstMoves()
+{
+    QFETCH(int, groesse);
+    QFETCH(QList<Zelle>, zuege);
+
+    QList<Zelle> gezogen;
+    for (qsizetype k = 0; k < zuege.size(); ++k) {
+        const int a = zufallszahl(groesse) + 1;
+        const int b = zufallszahl(groesse) + 1;
+        gezogen << Zelle{a, b};
+    }
+    QCOMPARE(gezogen, zuege);
+}
+
+void TestKippfeldU::firstAndSecondShuffle()
+{
+    struct Malzaehler : QObject {
+        int bilder = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            bilder += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } zaehler;
+    form->Image1->widget()->installEventFilter(&zaehler);
+    int bilderImLauf = 0;
+    beiTick = [&](std::uint32_t) { bilderImLauf = zaehler.bilder; };
+
+    // Entered from a posted event, where Qt's glib dispatcher would hold back repaints.
+    posteKlick(form->neuButton);
+    QTRY_VERIFY(form->spielLaeuft);
+    QVERIFY2(bilderImLauf >= 23, "the board repaints after every step");
+
+    QCOMPARE(brett(*form), (QStringList{"YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR",
+                                        "RYYYYRRY", "RRRRYYYR"}));
+    QCOMPARE(text(form->gelbLabel), QString("32"));
+    QCOMPARE(text(form->rotLabel), QString("32"));
+    QCOMPARE(ticks, 2U * 24U);
+    QVERIFY(bildZeigtBrett(*form));
+    QCOMPARE(form->anzahlZuege, 0);
+    QCOMPARE(text(form->anzLabel), QString("0"));
+
+    QList<Zelle> zweiteAnfaenge;
+    const std::uint32_t stand = zufallsStand;
+    for (int k = 0; k < 4; ++k) {
+        const int a = zufallszahl(8) + 1;
+        const int b = zufallszahl(8) + 1;
+        zweiteAnfaenge << Zelle{a, b};
+    }
+    QCOMPARE(zweiteAnfaenge, (QList<Zelle>{{7, 6}, {5, 2}, {6, 5}, {8, 6}}));
+    zufallsStand = stand;
+
+    form->neuButtonClick();
+    QCOMPARE(text(form->gelbLabel), QString("27"));
+    QCOMPARE(text(form->rotLabel), QString("37"));
+    QCOMPARE(form->anzahlGelb(), 27);
+}
+
+void TestKippfeldU::warten_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QList<uint>>("readings");
+
+    QTest::newRow("returns at the first advance") << 0 << QList<uint>{100, 100, 100, 115};
+    QTest::newRow("advanced at once") << 0 << QList<uint>{100, 101};
+    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, more than 7") << 7 << QList<uint>{4294967291U, 3};
+    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, not more than 8") << 8 << QList<uint>{4294967291U, 3, 4};
+    QTest::newRow("a backward step counts as nearly 2^32 ms") << 1000 << QList<uint>{50, 49};
+}
+
+void TestKippfeldU::warten()
+{
+    QFETCH(int, ms);
+    QFETCH(QList<uint>, readings);
+
+    qsizetype gelesen = 0;
+    toolkit::TickSource vorher = toolkit::replaceTickSource([&] {
+        const uint reading = readings.at(std::min(gelesen, readings.size() - 1));
+        ++gelesen;
+        return reading;
+    });
+    ::warten(ms);
+    toolkit::replaceTickSource(std::move(vorher));
+
+    QCOMPARE(gelesen, readings.size());
+}
+
+void TestKippfeldU::wartenHandlesPendingMessages()
+{
+    bool behandelt = false;
+    QMetaObject::invokeMethod(this, [&behandelt] { behandelt = true; }, Qt::QueuedConnection);
+
+    ::warten(0);
+
+    QVERIFY(behandelt);
+    QCOMPARE(ticks, 2U);
+}
+
+void TestKippfeldU::pressFindsCell_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Zellen>("rot");
+
+    QTest::newRow("(399, 0) at 8 is column 8, row 1")
+        << 8 << QPoint(399, 0) << Qt::LeftButton << Zellen{{7, 1}, {7, 2}, {8, 1}, {8, 2}};
+    QTest::newRow("(397, 10) at 6 is column 7") << 6 << QPoint(397, 10) << Qt::LeftButton << Zellen{{6, 1}, {6, 2}};
+    QTest::newRow("X = -10 truncates to column 1")
+        << 8 << QPoint(-10, 10) << Qt::LeftButton << Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    QTest::newRow("X = -60 is column 0") << 8 << QPoint(-60, 75) << Qt::LeftButton
+                                         << Zellen{{1, 1}, {1, 2}, {1, 3}};
+    QTest::newRow("two columns beyond flips nothing") << 8 << QPoint(460, 75) << Qt::LeftButton << Zellen{};
+    QTest::newRow("right button acts alike")
+        << 8 << QPoint(175, 175) << Qt::RightButton
+        << Zellen{{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}};
+    QTest::newRow("middle button acts alike")
+        << 8 << QPoint(175, 175) << Qt::MiddleButton
+        << Zellen{{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}};
+}
+
+void TestKippfeldU::pressFindsCell()
+{
+    QFETCH(int, groesse);
+    QFETCH(QPoint, at);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Zellen, rot);
+
+    schieber(*form).setSliderPosition(groesse);
+    druecke(*form, at, button);
+
+    QCOMPARE(roteZellen(*form), rot);
+    QVERIFY(bildZeigtBrett(*form));
+    QCOMPARE(form->anzahlZuege, 1);
+    QCOMPARE(text(form->anzLabel), QString("1"));
+    QCOMPARE(text(form->gelbLabel), QString::number(groesse * groesse - int(rot.size())));
+    QCOMPARE(text(form->rotLabel), QString::number(rot.size()));
+}
+
+void TestKippfeldU::doubleClickIsTwoMoves()
+{
+    // What X delivers for a double click: press, release, double click, release.
+    QWidget* image = form->Image1->widget();
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(75, 75));
+    QTest::mouseDClick(image, Qt::LeftButton, {}, QPoint(75, 75));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(75, 75));
+
+    QCOMPARE(form->anzahlZuege, 2);
+    QCOMPARE(text(form->anzLabel), QString("2"));
+    QCOMPARE(roteZellen(*form), Zellen{});
+}
+
+void TestKippfeldU::win_data()
+{
+    QTest::addColumn<QList<Zelle>>("zuege");
+    QTest::addColumn<QString>("farbe");
+
+    QTest::newRow("all yellow") << ersteMischungBei8 << "64|0";
+    // Centres 2, 5 and 8 tile the board with 3 × 3 blocks: together they turn every cell.
+    const QList<Zelle> alleUmdrehen{{2, 2}, {2, 5}, {2, 8}, {5, 2}, {5, 5}, {5, 8}, {8, 2}, {8, 5}, {8, 8}};
+    QTest::newRow("all red") << alleUmdrehen + ersteMischungBei8 << "0|64";
+}
+
+void TestKippfeldU::win()
+{
+    QFETCH(QList<Zelle>, zuege);
+    QFETCH(QString, farbe);
+
+    form->neuButtonClick();
+    QVERIFY(form->spielLaeuft);
+    QString zaehlerBeiMeldung;
+    beiMeldung = [&] {
+        zaehlerBeiMeldung = text(form->anzLabel) + "|" + text(form->gelbLabel) + "|" + text(form->rotLabel);
+        QVERIFY(form->spielLaeuft);  // cleared only once the message is closed
+    };
+    for (const Zelle& zug : zuege) {
+        QCOMPARE(meldungen.size(), 0);
+        druecke(*form, zellMitte(*form, zug));
+    }
+
+    const QString anzahl = QString::number(zuege.size());
+    QCOMPARE(meldungen, QStringList{"plain|tst_kippfeld_u|Gratuliere, du hast es geschaftt in " + anzahl + " Zügen!"});
+    QCOMPARE(zaehlerBeiMeldung, anzahl + "|" + farbe);
+    QVERIFY(!form->spielLaeuft);
+
+    druecke(*form, QPoint(10, 10));
+    druecke(*form, QPoint(10, 10));
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY(form->einfarbig);
+    QCOMPARE(text(form->anzLabel), QString::number(zuege.size() + 2));
+}
+
+void TestKippfeldU::noCongratulationWithoutGame_data()
+{
+    QTest::addColumn<bool>("sliderChanged");
+
+    QTest::newRow("before the first Start") << false;
+    QTest::newRow("after a slider change in a running game") << true;
+}
+
+void TestKippfeldU::noCongratulationWithoutGame()
+{
+    QFETCH(bool, sliderChanged);
+
+    if (sliderChanged) {
+        form->neuButtonClick();
+        QVERIFY(form->spielLaeuft);
+        QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Up);
+        QVERIFY(!form->spielLaeuft);
+    }
+    druecke(*form, QPoint(10, 10));
+    QCOMPARE(text(form->anzLabel), QString("1"));
+    QVERIFY(!form->einfarbig);
+    druecke(*form, QPoint(10, 10));
+
+    QVERIFY(form->einfarbig);
+    QCOMPARE(meldungen, QStringList{});
+    QCOMPARE(text(form->anzLabel), QString("2"));
+}
+
+void TestKippfeldU::startLeavesMovesLabel()
+{
+    form->neuButtonClick();
+    for (int k = 0; k < 5; ++k) {
+        druecke(*form, QPoint(380, 380));
+    }
+    QCOMPARE(text(form->anzLabel), QString("5"));
+
+    form->neuButtonClick();
+    QCOMPARE(form->anzahlZuege, 0);
+    QCOMPARE(text(form->anzLabel), QString("5"));
+    QVERIFY(form->spielLaeuft);
+
+    druecke(*form, QPoint(380, 380));
+    QCOMPARE(text(form->anzLabel), QString("1"));
+}
+
+void TestKippfeldU::tipAndNotice()
+{
+    druecke(*form, QPoint(10, 10));
+    const QStringList vorher = brett(*form);
+
+    form->tipButtonClick();
+    form->CopyRightButtonClick();
+
+    QCOMPARE(meldungen.size(), 2);
+    QCOMPARE(meldungen.at(0), QString("plain|tst_kippfeld_u|Mache das Feld wieder einfarbig!"));
+    const QStringList notiz = meldungen.at(1).split('|');
+    QCOMPARE(notiz.at(0), QString("information"));
+    QCOMPARE(notiz.at(1), QString("Informationen"));
+    const QStringList zeilen = notiz.at(2).split('\n');
+    QCOMPARE(zeilen.size(), 5);
+    QVERIFY(zeilen.at(0).startsWith("     C") && zeilen.at(0).contains("Kippfeld"));
+    QVERIFY(zeilen.at(1).startsWith("        ") && !zeilen.at(1).startsWith("         "));
+    QVERIFY(zeilen.at(2).startsWith("       ") && !zeilen.at(2).startsWith("        "));
+    QCOMPARE(zeilen.at(3), QString());
+    QVERIFY(zeilen.at(4).endsWith("@example.org") && !zeilen.at(4).startsWith(' '));
+
+    QCOMPARE(brett(*form), vorher);
+    QCOMPARE(form->anzahlZuege, 1);
+}
+
+void TestKippfeldU::accessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("Alt+T shows the hint") << int(Qt::Key_T) << int(Qt::AltModifier) << "hint";
+    QTest::newRow("t alone shows the hint") << int(Qt::Key_T) << 0 << "hint";
+    QTest::newRow("S alone starts a game") << int(Qt::Key_S) << int(Qt::ShiftModifier) << "game";
+    QTest::newRow("Alt+S starts a game") << int(Qt::Key_S) << int(Qt::AltModifier) << "game";
+}
+
+void TestKippfeldU::accessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+
+    QApplication::setActiveWindow(form->widget());
+    QVERIFY(QTest::qWaitForWindowActive(form->widget()));
+    form->CopyRightButton->widget()->setFocus();
+    QTest::keyClick(form->CopyRightButton->widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(meldungen.size(), effect == "hint" ? 1 : 0);
+    QCOMPARE(form->spielLaeuft, effect == "game");
+}
+
+void TestKippfeldU::pressWithoutCellSide()
+{
+    form->widget()->resize(65 + 5, 41 + 5);
+    QTRY_COMPARE(form->Image1->width(), 5);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Down);
+    QCOMPARE(form->zellBreite, 0);
+    druecke(*form, QPoint(0, 0));
+    druecke(*form, QPoint(-3, 7));
+
+    QCOMPARE(form->anzahlZuege, 2);
+    QCOMPARE(text(form->anzLabel), QString("2"));
+    QCOMPARE(text(form->gelbLabel), QString("81"));
+    QCOMPARE(text(form->rotLabel), QString("0"));
+
+    form->widget()->resize(465, 441);
+    QTRY_COMPARE(form->Image1->width(), 400);
+    QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Up);
+    QCOMPARE(form->zellBreite, 50);
+    druecke(*form, QPoint(10, 10));
+    QCOMPARE(roteZellen(*form), (Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+    QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::startDuringShuffle_data()
+{
+    QTest::addColumn<int>("schritt");
+
+    QTest::newRow("after the first step: 23 left") << 0;
+    QTest::newRow("after step 11: 13 left") << 10;
+    QTest::newRow("after the last step: none left") << 23;
+}
+
+void TestKippfeldU::startDuringShuffle()
+{
+    QFETCH(int, schritt);
+
+    form->neuButtonClick();
+    druecke(*form, QPoint(10, 10));
+    nachSchritt(schritt, [this] { posteKlick(form->neuButton); });
+    form->neuButtonClick();
+    beiTick = nullptr;
+
+    QCOMPARE(ticks, 2U * (24 + 24 + 24));
+    QCOMPARE(form->anzahlZuege, 0);
+    QVERIFY(form->spielLaeuft);
+    QCOMPARE(form->mischTiefe, 0);
+    const QStringList ergebnis = brett(*form);
+    QVERIFY(bildZeigtBrett(*form));
+    const int rest = 24 - (schritt + 1);
+    const std::uint32_t innenBeginnt = standNach(2 * (24 + schritt + 1));
+    QCOMPARE(ergebnis, nachZuegen(*form, 8, innenBeginnt, 24 + rest));
+}
+
+void TestKippfeldU::sliderDuringShuffle_data()
+{
+    QTest::addColumn<int>("schritt");
+
+    QTest::newRow("18 steps left, drawn from 20") << 5;
+    QTest::newRow("none left: all yellow, old colour counts") << 23;
+}
+
+void TestKippfeldU::sliderDuringShuffle()
+{
+    QFETCH(int, schritt);
+
+    QString farbenVorher;
+    nachSchritt(schritt, [&] {
+        farbenVorher = text(form->gelbLabel) + "|" + text(form->rotLabel);
+        posteTaste(form->TrackBar1->widget(), Qt::Key_End);
+    });
+    form->neuButtonClick();
+
+    QCOMPARE(form->groesse, 20);
+    QCOMPARE(text(form->groesseLabel), QString("20"));
+    QVERIFY(form->spielLaeuft);
+    const int rest = 24 - (schritt + 1);
+    if (rest == 0) {
+        QCOMPARE(text(form->gelbLabel) + "|" + text(form->rotLabel), farbenVorher);
+    }
+    QVERIFY(bildZeigtBrett(*form));
+    const QStringList ergebnis = brett(*form);
+    QCOMPARE(ergebnis, nachZuegen(*form, 20, standNach(2 * (schritt + 1)), rest));
+}
+
+void TestKippfeldU::pressDuringShuffleWinsTheOldGame()
+{
+    form->neuButtonClick();
+    druecke(*form, QPoint(380, 380));
+    druecke(*form, QPoint(380, 380));
+    zufallsStand = 0;  // the next shuffle begins at (1, 1) again
+    nachSchritt(0, [this] { postePress(*form, QPoint(10, 10)); });
+
+    form->neuButtonClick();
+
+    QCOMPARE(meldungen, QStringList{"plain|tst_kippfeld_u|Gratuliere, du hast es geschaftt in 3 Zügen!"});
+    QCOMPARE(text(form->anzLabel), QString("3"));
+    QCOMPARE(form->anzahlZuege, 0);
+    QVERIFY(form->spielLaeuft);
+}
+
+void TestKippfeldU::nestingIsBounded()
+{
+    int gepostet = 0;
+    int tiefste = 0;
+    beiTick = [&](std::uint32_t) {
+        tiefste = std::max(tiefste, form->mischTiefe);
+        if (gepostet < MaxMischTiefe + 8) {
+            ++gepostet;
+            posteKlick(form->neuButton);
+        }
+    };
+    form->neuButtonClick();
+    beiTick = nullptr;
+    toolkit::processMessages();
+
+    QCOMPARE(tiefste, MaxMischTiefe);
+    QCOMPARE(form->mischTiefe, 0);
+    QCOMPARE(ticks, 2U * 24U * MaxMischTiefe);  // the starts beyond the bound shuffled nothing
+    QVERIFY(form->spielLaeuft);
+}
+
+void TestKippfeldU::endDuringShuffleFinishesIt()
+{
+    beiTick = [this](std::uint32_t gelesen) {
+        if (gelesen == 7) {
+            posteKlick(form->endeButton);
+        }
+        if (gelesen == 21) {
+            QVERIFY(toolkit::terminated());
+            QVERIFY(form->widget()->isVisible());
+            posteKlick(form->tipButton);
+            postePress(*form, QPoint(380, 380));
+        }
+    };
+    form->neuButtonClick();
+
+    QCOMPARE(ticks, 2U * 24U);
+    QCOMPARE(meldungen, QStringList{});
+    QCOMPARE(form->anzahlZuege, 0);
+    QCOMPARE(text(form->anzLabel), QString("1"));  // input is still handled meanwhile
+    QVERIFY(form->spielLaeuft);
+}
+
+KIPPFELD_TEST_MAIN(TestKippfeldU)
+#include "tst_kippfeld_u.moc"
