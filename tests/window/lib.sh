@@ -1,0 +1,125 @@
+# Helpers for tests that drive the game in a real X server with real input.
+# Each test starts its own Xvfb and ends only the processes it started.
+
+set -euo pipefail
+
+started_pids=()
+
+cleanup() {
+    local pid
+    for pid in "${started_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    [[ -n "${work:-}" ]] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "PASS: $*"
+}
+
+work=$(mktemp -d)
+
+# start_xvfb WIDTHxHEIGHT: a private X server; exports DISPLAY.
+start_xvfb() {
+    local fifo
+    fifo=$(mktemp -u "$work/display.XXXXXX")
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    started_pids+=($!)
+    local number
+    read -r number <"$fifo"
+    export DISPLAY=":$number"
+}
+
+# start_session_bus: a private bus, so that nothing the game starts outlives the test.
+start_session_bus() {
+    local info
+    info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
+    started_pids+=("$(sed -n 2p <<<"$info")")
+}
+
+# start_game PROGRAM: sets game_pid and game_window.
+start_game() {
+    "$1" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    started_pids+=("$game_pid")
+    game_window=$(wait_for_window Kippfeld)
+}
+
+# wait_for_window NAME: the id of the first visible window with that exact title.
+wait_for_window() {
+    local id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            echo "$id"
+            return 0
+        done
+        sleep 0.1
+    done
+    fail "no window named $1 appeared"
+}
+
+window_gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# geometry WINDOW: "x y width height" of the client area on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                             /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# shoot WINDOW FILE: the window's on-screen pixels as raw RGB, its width in FILE.width.
+shoot() {
+    xwd -silent -id "$1" | /usr/bin/convert xwd:- -depth 8 "rgb:$2"
+    xwininfo -id "$1" | awk '/Width:/ {print $2}' >"$2.width"
+}
+
+# colour FILE X Y: Y(ellow), R(ed), W(hite), B(lack) or the raw "r,g,b".
+colour() {
+    local width offset rgb
+    width=$(cat "$1.width")
+    offset=$(( ($3 * width + $2) * 3 ))
+    rgb=$(od -An -tu1 -j "$offset" -N3 "$1" | xargs | tr ' ' ',')
+    case "$rgb" in
+        255,255,0) echo Y ;;
+        255,0,0) echo R ;;
+        255,255,255) echo W ;;
+        0,0,0) echo B ;;
+        *) echo "$rgb" ;;
+    esac
+}
+
+# expect_colour FILE X Y WANTED WHAT
+expect_colour() {
+    local got
+    got=$(colour "$1" "$2" "$3")
+    [[ "$got" == "$4" ]] || fail "$5: pixel ($2, $3) is $got, not $4"
+}
+
+# click WINDOW X Y [BUTTON [REPEAT]]: a real press and release at a client pixel.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click --repeat "${5:-1}" --delay 60 "${4:-1}"
+}
+
+# expect_clean_exit: the game ends by itself, with exit code 0.
+expect_clean_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+    local code=0
+    wait "$game_pid" || code=$?
+    [[ "$code" == 0 ]] || fail "the game ended with exit code $code"
+}
