@@ -20,8 +20,22 @@ expect_board() {
     done
 }
 
-click "$game_window" 36 420  # "&Start"
+# "&Start", and at once "&Tip": the hint holds the shuffle until it is closed.
+xdotool windowfocus --sync "$game_window"
+xdotool mousemove --window "$game_window" 36 420 click 1 key alt+t
+hint=$(wait_for_window kippfeld4)
+sleep 0.3
+held="$work/held"
+shoot "$game_window" "$held"
+sleep 0.7
+shoot "$game_window" "$shot"
+cmp -s "$held" "$shot" || fail "the shuffle went on while the hint was open"
+[[ "$(colour "$held" 75 25)$(colour "$held" 75 75)" == RR ]] && fail "the shuffle had finished before the hint"
+pass "the hint holds the shuffle"
+xdotool windowfocus --sync "$hint"
+xdotool key Escape
 sleep 1.5
+window_gone kippfeld4 || fail "Esc did not close the hint"
 expect_board YRYRYYYY YRRRRYRY YYYYRRYR RYYRRYRY RRYYYRRR RYRRRYYR RYYYYRRY RRRRYYYR
 pass "the first shuffle leaves the board it always leaves"
 
