@@ -349,6 +349,7 @@ void TestToolkit::trackBarSilentWhenSetUp()
     QCOMPARE(f.trackBar->position(), 8);
     QCOMPARE(f.seen, QList<int>{});
     QVERIFY2(sliderOf(*f.trackBar).invertedAppearance(), "the minimum lies at the top");
+    QCOMPARE(handleRect(sliderOf(*f.trackBar)).height(), 20);
 }
 
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -144,10 +145,24 @@ private:
     Button& button_;
 };
 
+class TrackBarStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_SliderLength ? thumbLength : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    static constexpr int thumbLength = 20;
+};
+
 class TrackBarWidget final : public QSlider {
 public:
     TrackBarWidget(QWidget* parent, TrackBar& trackBar) : QSlider(Qt::Vertical, parent), trackBar_(trackBar)
     {
+        auto* style = new TrackBarStyle;
+        style->setParent(this);
+        setStyle(style);
         setInvertedAppearance(true);
         setSingleStep(1);
         setPageStep(2);

@@ -1,0 +1,93 @@
+// How the shuffle keeps pace with the tick counter, on a real X server:
+//   cmake --build --preset dev --target benchmark
+#include "kippfeld_u.h"
+#include "toolkit/application.h"
+#include "toolkit/ticks.h"
+
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double tickMs = 1000.0 / 64;
+
+}  // namespace
+
+class BenchShuffle : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+    void setSize(int groesse)
+    {
+        static_cast<QSlider*>(form->TrackBar1->widget())->setSliderPosition(groesse);
+        QCOMPARE(form->groesse, groesse);
+    }
+
+private slots:
+    void init()
+    {
+        form = toolkit::createForm(Form1);
+        form->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void shuffleTicks_data()
+    {
+        QTest::addColumn<int>("groesse");
+        QTest::newRow("N = 8") << 8;
+        QTest::newRow("N = 20") << 20;
+    }
+
+    // Goal: 3 · N ticks, ± 1 for where in its tick the shuffle began.
+    void shuffleTicks()
+    {
+        QFETCH(int, groesse);
+        setSize(groesse);
+        const std::uint32_t before = toolkit::tickCount();
+        form->neuButtonClick();
+        const std::uint32_t after = toolkit::tickCount();
+        const double ticks = std::round((after - before) / tickMs);
+        qInfo("N = %d: %.0f ticks for %d steps", groesse, ticks, 3 * groesse);
+        QTest::setBenchmarkResult(ticks, QTest::Events);
+    }
+
+    void stepCost_data() { shuffleTicks_data(); }
+
+    // One step's work, waiting aside: a counter that has always moved on.
+    // Goal: under 5 % of a tick.
+    void stepCost()
+    {
+        QFETCH(int, groesse);
+        setSize(groesse);
+        std::uint32_t fakeTicks = 0;
+        toolkit::TickSource real = toolkit::replaceTickSource([&fakeTicks] { return ++fakeTicks; });
+        QElapsedTimer watch;
+        qint64 nanoseconds = 0;
+        int shuffles = 0;
+        QBENCHMARK {
+            watch.start();
+            form->zufallsdreher();
+            nanoseconds += watch.nsecsElapsed();
+            ++shuffles;
+        }
+        toolkit::replaceTickSource(std::move(real));
+        const double stepMs = nanoseconds / 1e6 / shuffles / (3 * groesse);
+        qInfo("N = %d: one step %.3f ms, %.1f %% of a tick", groesse, stepMs, 100 * stepMs / tickMs);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    toolkit::Application application(argc, argv);
+    BenchShuffle bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_shuffle.moc"
