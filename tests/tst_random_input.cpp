@@ -1,0 +1,209 @@
+// Random input of every kind the player can make, also nested inside running
+// shuffles, with the board's invariants checked after each event.
+//   KIPPFELD_SEED=n    repeats a run (every run prints its seed)
+//   KIPPFELD_EVENTS=n  sets its length
+#include "kippfeld_u.h"
+#include "testmain.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/ticks.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSlider>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+qint64 fromEnvironment(const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
+}  // namespace
+
+class TestRandomInput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    QRandomGenerator random;
+    qint64 events = 0;
+    int deepest = 0;
+    int messages = 0;
+
+    int between(int lowest, int highest) { return random.bounded(lowest, highest + 1); }
+
+    QPoint anywhereAround(const QWidget* widget)
+    {
+        return {between(-100, widget->width() + 100), between(-100, widget->height() + 100)};
+    }
+
+    Qt::MouseButton anyButton()
+    {
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        return buttons[between(0, 2)];
+    }
+
+    Qt::Key anySliderKey()
+    {
+        const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
+                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        return keys[between(0, 7)];
+    }
+
+    toolkit::Button* anyButtonControl()
+    {
+        // "&Ende" is left to the one request to end a run makes.
+        toolkit::Button* buttons[] = {form->neuButton, form->neuButton, form->tipButton, form->CopyRightButton};
+        return buttons[between(0, 3)];
+    }
+
+    // Delivered now, through the widgets' own event handling, nested in whatever runs.
+    void inputNow(QWidget* widget, QEvent* event)
+    {
+        QCoreApplication::sendEvent(widget, event);
+        delete event;
+    }
+
+    QMouseEvent* mouse(QEvent::Type type, QWidget* widget, QPoint at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        return new QMouseEvent(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    }
+
+    // One random input, sent now or posted to be handled by the next message handling.
+    void oneEvent(bool posted)
+    {
+        ++events;
+        const auto deliver = [&](QWidget* widget, QEvent* event) {
+            if (posted) {
+                QCoreApplication::postEvent(widget, event);
+            } else {
+                inputNow(widget, event);
+            }
+        };
+        QWidget* image = form->Image1->widget();
+        QWidget* slider = form->TrackBar1->widget();
+        const int kind = between(0, 99);
+        if (kind < 45) {
+            const QPoint at = anywhereAround(image);
+            const Qt::MouseButton button = anyButton();
+            deliver(image, mouse(QEvent::MouseButtonPress, image, at, button));
+            if (kind < 5) {
+                deliver(image, mouse(QEvent::MouseButtonRelease, image, at, button));
+                deliver(image, mouse(QEvent::MouseButtonDblClick, image, at, button));
+            }
+            deliver(image, mouse(QEvent::MouseButtonRelease, image, at, button));
+        } else if (kind < 65) {
+            const Qt::Key key = anySliderKey();
+            deliver(slider, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            deliver(slider, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        } else if (kind < 72) {
+            const QPoint at(slider->width() / 2, between(0, slider->height() - 1));
+            deliver(slider, mouse(QEvent::MouseButtonPress, slider, at, Qt::LeftButton));
+            deliver(slider, mouse(QEvent::MouseButtonRelease, slider, at, Qt::LeftButton));
+        } else if (kind < 90) {
+            auto* button = static_cast<QPushButton*>(anyButtonControl()->widget());
+            if (posted) {
+                QMetaObject::invokeMethod(button, [button] { button->click(); }, Qt::QueuedConnection);
+            } else {
+                button->click();
+            }
+        } else if (kind < 97) {
+            const bool tiny = between(0, 2) == 0;
+            form->widget()->resize(tiny ? QSize(between(60, 90), between(35, 60)) : QSize(between(100, 900), between(60, 700)));
+        } else {
+            form->widget()->resize(465, 441);
+        }
+    }
+
+    void checkInvariants()
+    {
+        QVERIFY(form->mischTiefe >= 0 && form->mischTiefe <= MaxMischTiefe);
+        QVERIFY(form->groesse >= 6 && form->groesse <= MaxGroesse);
+        int yellow = 0;
+        const QImage& picture = form->Image1->canvas().picture();
+        for (int i = 1; i <= form->groesse; ++i) {
+            for (int j = 1; j <= form->groesse; ++j) {
+                const TFeld& cell = form->zelle(i, j);
+                unsigned char flag = 0;
+                std::memcpy(&flag, &cell.rot, 1);
+                QVERIFY2(flag <= 1, "a cell is yellow or red");
+                yellow += cell.rot ? 0 : 1;
+                // Where the cell's inside lies on the picture, it shows the cell's colour.
+                const QPoint inside(cell.links + 1, cell.oben + 1);
+                if (form->zellBreite >= 5 && picture.rect().contains(inside)) {
+                    const toolkit::Color shown = form->Image1->canvas().pixel(inside.x(), inside.y());
+                    QCOMPARE(shown, cell.rot ? toolkit::colors::red : toolkit::colors::yellow);
+                }
+            }
+        }
+        QCOMPARE(form->anzahlGelb(), yellow);
+        const std::string gelb = form->gelbLabel->caption();
+        const std::string rot = form->rotLabel->caption();
+        if (gelb != ".") {
+            // Both come from one count, whatever size the slider shows since.
+            const int cells = std::stoi(gelb) + std::stoi(rot);
+            bool square = false;
+            for (int n = 6; n <= MaxGroesse; ++n) {
+                square = square || cells == n * n;
+            }
+            QVERIFY2(square, qPrintable(QString("yellow %1 and red %2").arg(gelb.c_str(), rot.c_str())));
+        } else {
+            QCOMPARE(rot, std::string("."));
+        }
+    }
+
+private slots:
+    void randomInput()
+    {
+        const auto seed = quint32(fromEnvironment("KIPPFELD_SEED", QRandomGenerator::system()->generate()));
+        const qint64 wanted = fromEnvironment("KIPPFELD_EVENTS", 100000);
+        qInfo("seed %u, %lld events (KIPPFELD_SEED=%u repeats this run)", seed, wanted, seed);
+        random.seed(seed);
+
+        toolkit::MessageSink sink = toolkit::replaceMessageSink(
+            [this](toolkit::MessageKind, const std::string&, const std::string&) { ++messages; });
+        // A counter that moves on at every reading, and input arriving while shuffles run.
+        std::uint32_t ticks = 0;
+        toolkit::TickSource clock = toolkit::replaceTickSource([&] {
+            deepest = std::max(deepest, form->mischTiefe);
+            if (events < wanted && random.bounded(4) == 0) {
+                oneEvent(true);
+            }
+            return ++ticks;
+        });
+        form = toolkit::createForm(Form1);
+        form->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+
+        const qint64 endRequestAt = random.bounded(wanted);
+        while (events < wanted) {
+            if (events >= endRequestAt && !toolkit::terminated()) {
+                form->endeButtonClick();
+            }
+            oneEvent(false);
+            toolkit::processMessages();
+            checkInvariants();
+            if (QTest::currentTestFailed()) {
+                qInfo("failed after %lld events; KIPPFELD_SEED=%u repeats it", events, seed);
+                break;
+            }
+        }
+        toolkit::replaceTickSource(std::move(clock));
+        toolkit::replaceMessageSink(std::move(sink));
+        qInfo("%lld events, %u counter readings, shuffles nested %d deep, %d messages", events, ticks, deepest,
+              messages);
+        QVERIFY(deepest <= MaxMischTiefe);
+        QCOMPARE(form->mischTiefe, 0);
+        form.reset();
+    }
+};
+
+KIPPFELD_TEST_MAIN(TestRandomInput)
+#include "tst_random_input.moc"
