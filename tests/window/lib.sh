@@ -48,9 +48,10 @@ start_session_bus() {
     started_pids+=("$(sed -n 2p <<<"$info")")
 }
 
-# start_game PROGRAM: sets game_pid and game_window.
+# start_game PROGRAM [RUNNER...]: sets game_pid and game_window.
 start_game() {
-    "$1" >"$work/game.log" 2>&1 &
+    game_program=$1
+    "${@:2}" "$1" >"$work/game.log" 2>&1 &
     game_pid=$!
     started_pids+=("$game_pid")
     game_window=$(wait_for_window Kippfeld)
@@ -59,7 +60,7 @@ start_game() {
 # wait_for_window NAME: the id of the first visible window with that exact title.
 wait_for_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             echo "$id"
             return 0
@@ -122,4 +123,36 @@ expect_clean_exit() {
     local code=0
     wait "$game_pid" || code=$?
     [[ "$code" == 0 ]] || fail "the game ended with exit code $code"
+}
+
+# close_message TITLE KEY: waits for the message, then closes it with the key.
+close_message() {
+    local box
+    box=$(wait_for_window "$1") || exit 1
+    for _ in $(seq 30); do
+        xdotool windowfocus --sync "$box" key "$2" 2>/dev/null || true
+        sleep 1
+        window_gone "$1" && return 0
+    done
+    fail "$2 did not close the message $1"
+}
+
+# play_session: a little of everything a player does, then "&Ende".
+play_session() {
+    xdotool windowfocus --sync "$game_window"
+    click "$game_window" 36 420  # "&Start"
+    sleep 2
+    click "$game_window" 25 25
+    click "$game_window" 175 175 3
+    click "$game_window" 375 375 2 2
+    xdotool key alt+t
+    close_message "$(basename "$game_program")" Return
+    click "$game_window" 309 420  # "(c)"
+    close_message Informationen Escape
+    xdotool windowfocus --sync "$game_window"
+    xdotool key Tab Tab Tab Tab End Page_Up Home
+    sleep 1
+    xdotool key alt+s
+    sleep 2
+    xdotool key alt+e
 }

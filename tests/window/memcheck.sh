@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A played session under valgrind's memcheck: no memory errors, and nothing
+# definitely lost that our code allocated.
+source "$(dirname "$0")/lib.sh"
+log="$work/memcheck.log"
+
+start_xvfb 1280x1024
+start_session_bus
+start_game "$1" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+    --num-callers=40 --suppressions="$(dirname "$0")/system.supp" --log-file="$log"
+play_session
+for _ in $(seq 600); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+expect_clean_exit
+
+grep -q "ERROR SUMMARY: 0 errors" "$log" || { cat "$log" >&2; fail "memcheck found errors"; }
+if grep -q "definitely lost in" "$log"; then
+    cat "$log" >&2
+    fail "memory definitely lost"
+fi
+pass "a session under memcheck: no errors, nothing definitely lost"
