@@ -3,7 +3,9 @@
 #include "controls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStyleFactory>
 
 namespace toolkit {
@@ -17,6 +19,11 @@ Application::Application(int& argc, char** argv) : qt_(std::make_unique<QApplica
 {
     // One look on every desktop, whatever theme the system offers.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QIcon icon;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files)) {
+        icon.addFile(picture.filePath());
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 Application::~Application() = default;

@@ -13,6 +13,8 @@ class Form;
 
 class Application {
 public:
+    // The windows show the pictures the program embeds in its resources under
+    // "/icon", one for each size, as the program's icon.
     Application(int& argc, char** argv);
     ~Application();
     Application(const Application&) = delete;
