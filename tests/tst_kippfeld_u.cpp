@@ -175,6 +175,8 @@ private slots:
     void startState();
     void boardPixels_data();
     void boardPixels();
+    void crispAtDeviceResolution_data();
+    void crispAtDeviceResolution();
     void cellSide_data();
     void cellSide();
     void imageShapeDecidesCellSide_data();
@@ -410,6 +412,51 @@ void TestKippfeldU::boardPixels()
     QCOMPARE(QColor(shown.red, shown.green, shown.blue), colour);
 }
 
+void TestKippfeldU::crispAtDeviceResolution_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<QString>("run");  // colours of the logical pixels passed: Y, R, W or B
+
+    const QPoint right(1, 0), down(0, 1);
+    QTest::newRow("8: across the gap between two cells") << 8 << QPoint(44, 20) << right << "YYYBWWBYY";
+    QTest::newRow("8: down across the gap") << 8 << QPoint(20, 44) << down << "YYYBWWBYY";
+    QTest::newRow("20: one whole cell") << 20 << QPoint(0, 8) << right << "BYYYYYYYYYYYYYYYYBWWB";
+    QTest::newRow("6: the right edge of the image") << 6 << QPoint(392, 50) << right << "YBWWWWWB";
+    QTest::newRow("8: into a red cell") << 8 << QPoint(100, 120) << right << "BRRRRR";
+}
+
+void TestKippfeldU::crispAtDeviceResolution()
+{
+    QFETCH(int, groesse);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, step);
+    QFETCH(QString, run);
+
+    schieber(*form).setSliderPosition(groesse);
+    form->umgebung(3, 3);
+    toolkit::processMessages();
+    const qreal ratio = form->widget()->devicePixelRatioF();
+    QCOMPARE(ratio, qreal(qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1));
+    const QImage picture = form->Image1->canvas().picture();
+    const QImage shown = form->Image1->widget()->grab().toImage();
+    QCOMPARE(picture.size(), QSize(400, 400) * ratio);
+
+    const QMap<QChar, QColor> colours{{'Y', Qt::yellow}, {'R', Qt::red}, {'W', Qt::white}, {'B', Qt::black}};
+    for (qsizetype k = 0; k < run.size(); ++k) {
+        const QPoint logical = from + step * int(k);
+        // Every device pixel of a logical one has its colour: no blur at the edges.
+        for (int dx = 0; dx < ratio; ++dx) {
+            for (int dy = 0; dy < ratio; ++dy) {
+                const QPoint device = logical * ratio + QPoint(dx, dy);
+                QCOMPARE(picture.pixelColor(device), colours[run.at(k)]);
+                QCOMPARE(shown.pixelColor(device), colours[run.at(k)]);
+            }
+        }
+    }
+}
+
 void TestKippfeldU::cellSide_data()
 {
     QTest::addColumn<int>("groesse");
@@ -457,7 +504,7 @@ void TestKippfeldU::imageShapeDecidesCellSide()
 
     QCOMPARE(form->groesse, 8);
     QCOMPARE(form->zellBreite, zellBreite);
-    QCOMPARE(form->Image1->canvas().picture().size(), QSize(400, 400));  // the surface keeps its first size
+    QCOMPARE(form->Image1->canvas().picture().deviceIndependentSize().toSize(), QSize(400, 400));  // kept from the first draw
     QCOMPARE(form->Image1->canvas().pixel(zellBreite - 1, 5), toolkit::colors::white);
     QCOMPARE(form->Image1->canvas().pixel(zellBreite, 5), toolkit::colors::black);
     QVERIFY(bildZeigtBrett(*form));

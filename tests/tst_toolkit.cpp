@@ -33,10 +33,10 @@ const toolkit::FormSettings testFormSettings{
 QStringList rows(const toolkit::Canvas& canvas)
 {
     QStringList result;
-    const QImage& picture = canvas.picture();
-    for (int y = 0; y < picture.height(); ++y) {
+    const QSize size = canvas.picture().deviceIndependentSize().toSize();
+    for (int y = 0; y < size.height(); ++y) {
         QString row;
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < size.width(); ++x) {
             const toolkit::Color c = canvas.pixel(x, y);
             row += c == toolkit::colors::black   ? 'B'
                    : c == toolkit::colors::white ? 'W'
@@ -177,7 +177,7 @@ void TestToolkit::pictureKeepsItsFirstSize()
 
     image->widget()->resize(50, 10);
 
-    QCOMPARE(image->canvas().picture().size(), QSize(30, 20));
+    QCOMPARE(image->canvas().picture().deviceIndependentSize().toSize(), QSize(30, 20));
     QCOMPARE(image->canvas().pixel(15, 15), toolkit::colors::red);
 }
 
