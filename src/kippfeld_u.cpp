@@ -55,6 +55,12 @@ TForm1::TForm1()
     CopyRightButton = Panel1->add<toolkit::Button>(Bounds{296, 8, 27, 25}, "(c)");
     CopyRightButton->setFont({.pixelHeight = 13});
     setTabOrder({neuButton, endeButton, tipButton, CopyRightButton, TrackBar1});
+    Image1->setAccessibleName("Spielfeld");
+    TrackBar1->setAccessibleName("Feldgröße");
+    gelbLabel->setAccessibleDescription("Gelbe Felder");
+    rotLabel->setAccessibleDescription("Rote Felder");
+    anzLabel->setAccessibleDescription("Züge");
+    groesseLabel->setAccessibleDescription("Feldgröße");
 
     Image1->onMouseDown = [this](toolkit::MouseButton, int X, int Y) { Image1MouseDown(X, Y); };
     neuButton->onClick = [this] { neuButtonClick(); };

@@ -3,6 +3,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/ticks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -172,6 +173,8 @@ private slots:
     void layout_data();
     void layout();
     void windowAndTabOrder();
+    void accessibleNames_data();
+    void accessibleNames();
     void startState();
     void boardPixels_data();
     void boardPixels();
@@ -349,6 +352,39 @@ void TestKippfeldU::windowAndTabOrder()
         visited << QApplication::focusWidget();
     }
     QCOMPARE(visited, expected);
+}
+
+void TestKippfeldU::accessibleNames_data()
+{
+    QTest::addColumn<Getter>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("Start button") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << "Start" << "";
+    QTest::newRow("Ende button") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << "Ende" << "";
+    QTest::newRow("Tip button") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << "Tip" << "";
+    QTest::newRow("(c) button") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << "(c)" << "";
+    QTest::newRow("yellow counter") << Getter([](TForm1& f) { return f.gelbLabel->widget(); }) << "60"
+                                    << "Gelbe Felder";
+    QTest::newRow("red counter") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << "4" << "Rote Felder";
+    QTest::newRow("moves counter") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << "1" << "Züge";
+    QTest::newRow("size shown") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << "8" << "Feldgröße";
+    QTest::newRow("board") << Getter([](TForm1& f) { return f.Image1->widget(); }) << "Spielfeld" << "";
+    QTest::newRow("slider") << Getter([](TForm1& f) { return f.TrackBar1->widget(); }) << "Feldgröße" << "";
+}
+
+void TestKippfeldU::accessibleNames()
+{
+    QFETCH(Getter, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    druecke(*form, QPoint(10, 10));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(*form));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
 void TestKippfeldU::startState()

@@ -325,6 +325,16 @@ void Control::setAlign(Align align)
     align_ = align;
 }
 
+void Control::setAccessibleName(const std::string& name)
+{
+    widget_->setAccessibleName(toQString(name));
+}
+
+void Control::setAccessibleDescription(const std::string& description)
+{
+    widget_->setAccessibleDescription(toQString(description));
+}
+
 Form::Form(const FormSettings& settings) : Control(new FormWidget(*this)), settings_(settings)
 {
     widget()->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -73,6 +73,9 @@ public:
     int height() const;
     void setFont(const Font& font);
     void setAlign(Align align);
+    // What a screen reader says the control is, and what it is for.
+    void setAccessibleName(const std::string& name);
+    void setAccessibleDescription(const std::string& description);
     Align align() const { return align_; }
 
     // The Qt widget behind the control, for tests and the toolkit's own use.
@@ -159,7 +162,7 @@ public:
 };
 
 // An opaque label that takes the size of its text whenever its caption changes,
-// keeping its left edge.
+// keeping its left edge. A screen reader reads its caption as its name.
 class Label : public Control {
 public:
     Label(Control& parent, Bounds bounds, const std::string& caption);
@@ -170,7 +173,7 @@ public:
     void setCentred();
 };
 
-// A push button; the letter after '&' in its caption is its access key,
+// A push button, named by its caption; the letter after '&' is its access key,
 // with Alt anywhere in the window, or alone while a button has the focus.
 class Button : public Control {
 public:

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A screen reader's view: the counters and a message, read over AT-SPI.
+source "$(dirname "$0")/lib.sh"
+read_accessible() { /usr/bin/python3 "$(dirname "$0")/read_accessible.py" "$@"; }
+
+start_xvfb 1280x1024
+start_session_bus
+/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
+started_pids+=($!)
+/usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
+started_pids+=($!)
+unset AT_SPI_BUS_ADDRESS
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_game "$1"
+
+# expect_counters TEXT: the counters as "description=name" lines, sorted.
+expect_counters() {
+    local seen
+    seen=$(read_accessible counters kippfeld4 | sort | tr '\n' ' ')
+    [[ "$seen" == "$1" ]] || fail "a screen reader reads '$seen', not '$1'"
+}
+
+expect_counters "Feldgröße=8 Gelbe Felder=. Rote Felder=. Züge=0 "
+click "$game_window" 36 420  # "&Start"
+sleep 1.5
+expect_counters "Feldgröße=8 Gelbe Felder=32 Rote Felder=32 Züge=0 "
+click "$game_window" 175 175
+sleep 0.3
+expect_counters "Feldgröße=8 Gelbe Felder=29 Rote Felder=35 Züge=1 "
+pass "a screen reader reads the counters as they change"
+
+xdotool windowfocus --sync "$game_window" key alt+t
+message=$(read_accessible alert kippfeld4 | tr '\n' '|')
+[[ "$message" == "kippfeld4|Mache das Feld wieder einfarbig!|" ]] || fail "the hint reads '$message'"
+pass "and the hint's title and text"
+close_message kippfeld4 Return
+
+xdotool windowfocus --sync "$game_window" key alt+e
+expect_clean_exit
