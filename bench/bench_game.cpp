@@ -1,4 +1,5 @@
-// How the shuffle keeps pace with the tick counter, on a real X server:
+// The game's pace on a real X server: the shuffle against the tick counter,
+// and a move from the press to the repainted board.
 //   cmake --build --preset dev --target benchmark
 #include "kippfeld_u.h"
 #include "toolkit/application.h"
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QTest>
+#include <QWidget>
 
 #include <cmath>
 #include <memory>
@@ -17,7 +19,7 @@ constexpr double tickMs = 1000.0 / 64;
 
 }  // namespace
 
-class BenchShuffle : public QObject {
+class BenchGame : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> form;
@@ -81,13 +83,29 @@ private slots:
         const double stepMs = nanoseconds / 1e6 / shuffles / (3 * groesse);
         qInfo("N = %d: one step %.3f ms, %.1f %% of a tick", groesse, stepMs, 100 * stepMs / tickMs);
     }
+
+    void moveCost_data() { shuffleTicks_data(); }
+
+    // From the press to the board repainted and handed to the X server.
+    // Goal: well under a 60 Hz frame (16.7 ms).
+    void moveCost()
+    {
+        QFETCH(int, groesse);
+        setSize(groesse);
+        QWidget* image = form->Image1->widget();
+        const QPoint centre = image->rect().center();
+        QBENCHMARK {
+            QTest::mouseClick(image, Qt::LeftButton, {}, centre);
+            toolkit::processMessages();
+        }
+    }
 };
 
 int main(int argc, char** argv)
 {
     toolkit::Application application(argc, argv);
-    BenchShuffle bench;
+    BenchGame bench;
     return QTest::qExec(&bench, argc, argv);
 }
 
-#include "bench_shuffle.moc"
+#include "bench_game.moc"
