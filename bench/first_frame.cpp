@@ -2,8 +2,8 @@
 // until its main window is mapped and shows anything but the black of a new
 // window, then its resident memory 2 s later, or the CPU time it uses while
 // idle for 10 s.
-//   first_frame startup PROGRAM   prints "milliseconds kilobytes"
-//   first_frame idle PROGRAM      prints clock ticks used in 10 s of idling
+//   first_frame startup PROGRAM [ARGUMENT]   prints "milliseconds kilobytes"
+//   first_frame idle PROGRAM [ARGUMENT]      prints clock ticks used in 10 s of idling
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -84,8 +84,8 @@ long cpuTicks(pid_t pid)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: first_frame startup|idle PROGRAM\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: first_frame startup|idle PROGRAM [ARGUMENT]\n");
         return 1;
     }
     const std::string mode = argv[1];
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execl(argv[2], argv[2], nullptr);
+        execv(argv[2], argv + 2);
         _exit(127);
     }
     const xcb_window_t window = waitForMappedWindow(x, 400);
