@@ -15,7 +15,7 @@ placement() {
 
 placement 1280x1024 403 278
 icons=$(xprop -id "$game_window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ')
-[[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (128 x 128)"* ]] || fail "the window's icons: $icons"
+[[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (32 x 32)"* && "$icons" == *"Icon (64 x 64)"* ]] || fail "the window's icons: $icons"
 pass "the window shows the program's icon: $icons"
 shot="$work/shot"
 shoot "$game_window" "$shot"
