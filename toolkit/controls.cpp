@@ -200,19 +200,19 @@ protected:
             event->ignore();
             return;
         }
-        pressedAt_ = event->position().toPoint();
-        if (handleRect().contains(pressedAt_)) {
+        pointer_ = event->position().toPoint();
+        if (handleRect().contains(pointer_)) {
             QSlider::mousePressEvent(event);
             return;
         }
-        pagingUp_ = pressedAt_.y() < handleRect().top();
+        pagingUp_ = pointer_.y() < handleRect().top();
         pageTowardsPress();
         pageRepeat_.start(firstRepeatDelayMs);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        pressedAt_ = event->position().toPoint();
+        pointer_ = event->position().toPoint();
         QSlider::mouseMoveEvent(event);
     }
 
@@ -258,7 +258,7 @@ private:
     {
         pageRepeat_.setInterval(repeatIntervalMs);
         const QRect handle = handleRect();
-        const bool stillAhead = pagingUp_ ? pressedAt_.y() < handle.top() : pressedAt_.y() > handle.bottom();
+        const bool stillAhead = pagingUp_ ? pointer_.y() < handle.top() : pointer_.y() > handle.bottom();
         if (stillAhead) {
             triggerAction(pagingUp_ ? SliderPageStepSub : SliderPageStepAdd);
         } else {
@@ -275,7 +275,7 @@ private:
 
     TrackBar& trackBar_;
     QTimer pageRepeat_;
-    QPoint pressedAt_;
+    QPoint pointer_;
     bool pagingUp_ = false;
 };
 
