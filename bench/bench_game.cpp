@@ -73,7 +73,8 @@ private slots:
         QElapsedTimer watch;
         qint64 nanoseconds = 0;
         int shuffles = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             watch.start();
             form->zufallsdreher();
             nanoseconds += watch.nsecsElapsed();
@@ -94,7 +95,8 @@ private slots:
         setSize(groesse);
         QWidget* image = form->Image1->widget();
         const QPoint centre = image->rect().center();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             QTest::mouseClick(image, Qt::LeftButton, {}, centre);
             toolkit::processMessages();
         }

@@ -26,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 struct Free {
     void operator()(void* p) const { std::free(p); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, Free>;
+template <class T> using Reply = std::unique_ptr<T, Free>;
 
 xcb_window_t waitForMappedWindow(xcb_connection_t* x, int minimumWidth)
 {
@@ -46,8 +45,8 @@ xcb_window_t waitForMappedWindow(xcb_connection_t* x, int minimumWidth)
 
 bool showsSomething(xcb_connection_t* x, xcb_window_t window)
 {
-    Reply<xcb_get_image_reply_t> image{xcb_get_image_reply(
-        x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 25, 25, 1, 1, ~0U), nullptr)};
+    Reply<xcb_get_image_reply_t> image{
+        xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 25, 25, 1, 1, ~0U), nullptr)};
     if (!image) {
         return false;
     }
@@ -106,8 +105,7 @@ int main(int argc, char** argv)
         _exit(127);
     }
     const xcb_window_t window = waitForMappedWindow(x, 400);
-    while (!showsSomething(x, window)) {
-    }
+    while (!showsSomething(x, window)) { }
     const auto firstFrame = Clock::now();
 
     if (mode == "startup") {

@@ -15,19 +15,17 @@ std::uint32_t zufallsStand = 0;
 namespace {
 
 const std::string tipText = "Mache das Feld wieder einfarbig!";
-const std::string copyrightText =
-    "     Copyright © 2026 Das Kippfeld-Team\n"
-    "        Musterstraße 1\n"
-    "       12345 Musterstadt\n"
-    "\n"
-    "kippfeld@example.org";
+const std::string copyrightText = "     Copyright © 2026 Das Kippfeld-Team\n"
+                                  "        Musterstraße 1\n"
+                                  "       12345 Musterstadt\n"
+                                  "\n"
+                                  "kippfeld@example.org";
 
 const toolkit::Font zahlenSchrift{.pixelHeight = 16, .bold = true};
 
 }  // namespace
 
-TForm1::TForm1()
-    : Form({.caption = "Kippfeld", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441})
+TForm1::TForm1() : Form({.caption = "Kippfeld", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441})
 {
     Image1 = add<toolkit::Image>(Bounds{0, 0, 400, 400});
     Image1->setAlign(toolkit::Align::Client);

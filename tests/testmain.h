@@ -5,10 +5,10 @@
 
 #include <QTest>
 
-#define KIPPFELD_TEST_MAIN(TestClass)                  \
-    int main(int argc, char** argv)                    \
-    {                                                  \
-        toolkit::Application application(argc, argv); \
-        TestClass test;                                \
-        return QTest::qExec(&test, argc, argv);        \
+#define KIPPFELD_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        toolkit::Application application(argc, argv);                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -27,9 +27,8 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 namespace {
 
 // The moves of the first shuffle of a run at N = 8.
-const QList<Zelle> ersteMischungBei8{{1, 1}, {7, 2}, {3, 6}, {3, 2}, {3, 4}, {1, 4}, {1, 7}, {1, 3},
-                                     {8, 3}, {7, 3}, {6, 7}, {6, 3}, {2, 3}, {4, 2}, {7, 3}, {4, 2},
-                                     {7, 3}, {7, 8}, {4, 8}, {7, 1}, {2, 2}, {5, 1}, {5, 1}, {7, 6}};
+const QList<Zelle> ersteMischungBei8{{1, 1}, {7, 2}, {3, 6}, {3, 2}, {3, 4}, {1, 4}, {1, 7}, {1, 3}, {8, 3}, {7, 3},
+    {6, 7}, {6, 3}, {2, 3}, {4, 2}, {7, 3}, {4, 2}, {7, 3}, {7, 8}, {4, 8}, {7, 1}, {2, 2}, {5, 1}, {5, 1}, {7, 6}};
 
 // The board row by row from the top: Y yellow, R red.
 QStringList brett(TForm1& form)
@@ -87,7 +86,7 @@ QString text(const toolkit::Label* label)
 QPoint zellMitte(TForm1& form, Zelle zelle)
 {
     return {(zelle.first - 1) * form.zellBreite + form.zellBreite / 2,
-            (zelle.second - 1) * form.zellBreite + form.zellBreite / 2};
+        (zelle.second - 1) * form.zellBreite + form.zellBreite / 2};
 }
 
 void druecke(TForm1& form, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -99,16 +98,17 @@ void postePress(TForm1& form, QPoint at)
 {
     QWidget* image = form.Image1->widget();
     const QPointF global = image->mapToGlobal(QPointF(at));
-    QCoreApplication::postEvent(image, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton,
-                                                       Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(image, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global,
-                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(image,
+        new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(image,
+        new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 void posteKlick(toolkit::Button* button)
 {
     auto* widget = static_cast<QPushButton*>(button->widget());
-    QMetaObject::invokeMethod(widget, [widget] { widget->click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widget, [widget] { widget->click(); }, Qt::QueuedConnection);
 }
 
 void posteTaste(QWidget* widget, Qt::Key key)
@@ -288,8 +288,8 @@ void TestKippfeldU::layout_data()
                                << QRect(112, 8, 6, 20) << "." << 16 << true;
     QTest::newRow("tipButton") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << panel
                                << QRect(168, 8, 40, 25) << "&Tip" << 11 << false;
-    QTest::newRow("rotLabel") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << panel
-                              << QRect(256, 8, 6, 20) << "." << 16 << true;
+    QTest::newRow("rotLabel") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << panel << QRect(256, 8, 6, 20)
+                              << "." << 16 << true;
     QTest::newRow("CopyRightButton") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << panel
                                      << QRect(296, 8, 27, 25) << "(c)" << 13 << false;
     QTest::newRow("endeButton") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << panel
@@ -344,8 +344,7 @@ void TestKippfeldU::windowAndTabOrder()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(QApplication::focusWidget(), form->neuButton->widget());
     const QList<QWidget*> expected{form->endeButton->widget(), form->tipButton->widget(),
-                                   form->CopyRightButton->widget(), form->TrackBar1->widget(),
-                                   form->neuButton->widget()};
+        form->CopyRightButton->widget(), form->TrackBar1->widget(), form->neuButton->widget()};
     QList<QWidget*> visited;
     for (int k = 0; k < expected.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -360,17 +359,26 @@ void TestKippfeldU::accessibleNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("Start button") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << "Start" << "";
-    QTest::newRow("Ende button") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << "Ende" << "";
-    QTest::newRow("Tip button") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << "Tip" << "";
-    QTest::newRow("(c) button") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << "(c)" << "";
+    QTest::newRow("Start button") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << "Start"
+                                  << "";
+    QTest::newRow("Ende button") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << "Ende"
+                                 << "";
+    QTest::newRow("Tip button") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << "Tip"
+                                << "";
+    QTest::newRow("(c) button") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << "(c)"
+                                << "";
     QTest::newRow("yellow counter") << Getter([](TForm1& f) { return f.gelbLabel->widget(); }) << "60"
                                     << "Gelbe Felder";
-    QTest::newRow("red counter") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << "4" << "Rote Felder";
-    QTest::newRow("moves counter") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << "1" << "Züge";
-    QTest::newRow("size shown") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << "8" << "Feldgröße";
-    QTest::newRow("board") << Getter([](TForm1& f) { return f.Image1->widget(); }) << "Spielfeld" << "";
-    QTest::newRow("slider") << Getter([](TForm1& f) { return f.TrackBar1->widget(); }) << "Feldgröße" << "";
+    QTest::newRow("red counter") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << "4"
+                                 << "Rote Felder";
+    QTest::newRow("moves counter") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << "1"
+                                   << "Züge";
+    QTest::newRow("size shown") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << "8"
+                                << "Feldgröße";
+    QTest::newRow("board") << Getter([](TForm1& f) { return f.Image1->widget(); }) << "Spielfeld"
+                           << "";
+    QTest::newRow("slider") << Getter([](TForm1& f) { return f.TrackBar1->widget(); }) << "Feldgröße"
+                            << "";
 }
 
 void TestKippfeldU::accessibleNames()
@@ -540,7 +548,8 @@ void TestKippfeldU::imageShapeDecidesCellSide()
 
     QCOMPARE(form->groesse, 8);
     QCOMPARE(form->zellBreite, zellBreite);
-    QCOMPARE(form->Image1->canvas().picture().deviceIndependentSize().toSize(), QSize(400, 400));  // kept from the first draw
+    QCOMPARE(form->Image1->canvas().picture().deviceIndependentSize().toSize(),
+        QSize(400, 400));  // kept from the first draw
     QCOMPARE(form->Image1->canvas().pixel(zellBreite - 1, 5), toolkit::colors::white);
     QCOMPARE(form->Image1->canvas().pixel(zellBreite, 5), toolkit::colors::black);
     QVERIFY(bildZeigtBrett(*form));
@@ -594,7 +603,8 @@ void TestKippfeldU::umgebung_data()
     QTest::addColumn<Zellen>("rot");
 
     QTest::newRow("interior: 9 cells") << 4 << 4
-                                       << Zellen{{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}};
+                                       << Zellen{
+                                              {3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}};
     QTest::newRow("edge: 6 cells") << 1 << 4 << Zellen{{1, 3}, {1, 4}, {1, 5}, {2, 3}, {2, 4}, {2, 5}};
     QTest::newRow("corner: 4 cells") << 1 << 1 << Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
     QTest::newRow("far corner: 4 cells") << 8 << 8 << Zellen{{7, 7}, {7, 8}, {8, 7}, {8, 8}};
@@ -642,8 +652,7 @@ void TestKippfeldU::anzahlGelb_data()
     QTest::newRow("all yellow at 8") << 8 << QList<Zelle>{} << 64 << true;
     QTest::newRow("a corner move at 8") << 8 << QList<Zelle>{{1, 1}} << 60 << false;
     QTest::newRow("all red at 6") << 6 << QList<Zelle>{{2, 2}, {2, 5}, {5, 2}, {5, 5}} << 0 << true;
-    QTest::newRow("all but one red at 6")
-        << 6 << QList<Zelle>{{2, 2}, {2, 5}, {5, 2}, {5, 5}, {7, 7}} << 1 << false;
+    QTest::newRow("all but one red at 6") << 6 << QList<Zelle>{{2, 2}, {2, 5}, {5, 2}, {5, 5}, {7, 7}} << 1 << false;
     QTest::newRow("all yellow at 20") << 20 << QList<Zelle>{} << 400 << true;
     QTest::newRow("one red at 20") << 20 << QList<Zelle>{{21, 21}} << 399 << false;
 }
@@ -723,8 +732,8 @@ void TestKippfeldU::firstAndSecondShuffle()
     QTRY_VERIFY(form->spielLaeuft);
     QVERIFY2(bilderImLauf >= 23, "the board repaints after every step");
 
-    QCOMPARE(brett(*form), (QStringList{"YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR",
-                                        "RYYYYRRY", "RRRRYYYR"}));
+    QCOMPARE(brett(*form),
+        (QStringList{"YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR", "RYYYYRRY", "RRRRYYYR"}));
     QCOMPARE(text(form->gelbLabel), QString("32"));
     QCOMPARE(text(form->rotLabel), QString("32"));
     QCOMPARE(ticks, 2U * 24U);
@@ -780,7 +789,8 @@ void TestKippfeldU::warten()
 void TestKippfeldU::wartenHandlesPendingMessages()
 {
     bool behandelt = false;
-    QMetaObject::invokeMethod(this, [&behandelt] { behandelt = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&behandelt] { behandelt = true; }, Qt::QueuedConnection);
 
     ::warten(0);
 
@@ -800,8 +810,7 @@ void TestKippfeldU::pressFindsCell_data()
     QTest::newRow("(397, 10) at 6 is column 7") << 6 << QPoint(397, 10) << Qt::LeftButton << Zellen{{6, 1}, {6, 2}};
     QTest::newRow("X = -10 truncates to column 1")
         << 8 << QPoint(-10, 10) << Qt::LeftButton << Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}};
-    QTest::newRow("X = -60 is column 0") << 8 << QPoint(-60, 75) << Qt::LeftButton
-                                         << Zellen{{1, 1}, {1, 2}, {1, 3}};
+    QTest::newRow("X = -60 is column 0") << 8 << QPoint(-60, 75) << Qt::LeftButton << Zellen{{1, 1}, {1, 2}, {1, 3}};
     QTest::newRow("two columns beyond flips nothing") << 8 << QPoint(460, 75) << Qt::LeftButton << Zellen{};
     QTest::newRow("right button acts alike")
         << 8 << QPoint(175, 175) << Qt::RightButton

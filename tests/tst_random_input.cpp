@@ -51,8 +51,8 @@ class TestRandomInput : public QObject {
 
     Qt::Key anySliderKey()
     {
-        const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
-                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown,
+            Qt::Key_Home, Qt::Key_End};
         return keys[between(0, 7)];
     }
 
@@ -110,13 +110,15 @@ class TestRandomInput : public QObject {
         } else if (kind < 90) {
             auto* button = static_cast<QPushButton*>(anyButtonControl()->widget());
             if (posted) {
-                QMetaObject::invokeMethod(button, [button] { button->click(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    button, [button] { button->click(); }, Qt::QueuedConnection);
             } else {
                 button->click();
             }
         } else if (kind < 97) {
             const bool tiny = between(0, 2) == 0;
-            form->widget()->resize(tiny ? QSize(between(60, 90), between(35, 60)) : QSize(between(100, 900), between(60, 700)));
+            form->widget()->resize(
+                tiny ? QSize(between(60, 90), between(35, 60)) : QSize(between(100, 900), between(60, 700)));
         } else {
             form->widget()->resize(465, 441);
         }
@@ -197,8 +199,8 @@ private slots:
         }
         toolkit::replaceTickSource(std::move(clock));
         toolkit::replaceMessageSink(std::move(sink));
-        qInfo("%lld events, %u counter readings, shuffles nested %d deep, %d messages", events, ticks, deepest,
-              messages);
+        qInfo(
+            "%lld events, %u counter readings, shuffles nested %d deep, %d messages", events, ticks, deepest, messages);
         QVERIFY(deepest <= MaxMischTiefe);
         QCOMPARE(form->mischTiefe, 0);
         form.reset();

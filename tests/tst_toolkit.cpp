@@ -38,10 +38,10 @@ QStringList rows(const toolkit::Canvas& canvas)
         QString row;
         for (int x = 0; x < size.width(); ++x) {
             const toolkit::Color c = canvas.pixel(x, y);
-            row += c == toolkit::colors::black   ? 'B'
-                   : c == toolkit::colors::white ? 'W'
-                   : c == toolkit::colors::red   ? 'R'
-                                                 : '?';
+            row += c == toolkit::colors::black ? 'B'
+                : c == toolkit::colors::white  ? 'W'
+                : c == toolkit::colors::red    ? 'R'
+                                               : '?';
         }
         result << row;
     }
@@ -127,28 +127,28 @@ void TestToolkit::rectangle_data()
     QTest::addColumn<int>("y2");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("ordinary: pen frame, brush inside") << 1 << 1 << 5 << 4
-                                                        << QStringList{"WWWWWW", "WBBBBW", "WBRRBW", "WBBBBW", "WWWWWW"};
-    QTest::newRow("3x3 has a one-pixel inside") << 0 << 0 << 3 << 3
-                                                << QStringList{"BBBWWW", "BRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("ordinary: pen frame, brush inside")
+        << 1 << 1 << 5 << 4 << QStringList{"WWWWWW", "WBBBBW", "WBRRBW", "WBBBBW", "WWWWWW"};
+    QTest::newRow("3x3 has a one-pixel inside")
+        << 0 << 0 << 3 << 3 << QStringList{"BBBWWW", "BRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
     QTest::newRow("2x2 is all pen") << 2 << 2 << 4 << 4
                                     << QStringList{"WWWWWW", "WWWWWW", "WWBBWW", "WWBBWW", "WWWWWW"};
-    QTest::newRow("1x1 is one pen pixel") << 3 << 1 << 4 << 2
-                                          << QStringList{"WWWWWW", "WWWBWW", "WWWWWW", "WWWWWW", "WWWWWW"};
-    QTest::newRow("1 wide is a pen line") << 1 << 0 << 2 << 4
-                                          << QStringList{"WBWWWW", "WBWWWW", "WBWWWW", "WBWWWW", "WWWWWW"};
-    QTest::newRow("zero width draws nothing") << 2 << 1 << 2 << 4
-                                              << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
-    QTest::newRow("reversed draws nothing") << 4 << 4 << 1 << 1
-                                            << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
-    QTest::newRow("reversed by two, as a cell of side 0") << 3 << 3 << 1 << 1
-                                                          << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
-    QTest::newRow("clipped at the top-left") << -2 << -2 << 3 << 3
-                                             << QStringList{"RRBWWW", "RRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
-    QTest::newRow("clipped at the bottom-right") << 3 << 2 << 9 << 9
-                                                 << QStringList{"WWWWWW", "WWWWWW", "WWWBBB", "WWWBRR", "WWWBRR"};
-    QTest::newRow("the whole picture, as the board's frame") << 0 << 0 << 6 << 5
-                                                             << QStringList{"BBBBBB", "BRRRRB", "BRRRRB", "BRRRRB", "BBBBBB"};
+    QTest::newRow("1x1 is one pen pixel")
+        << 3 << 1 << 4 << 2 << QStringList{"WWWWWW", "WWWBWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("1 wide is a pen line")
+        << 1 << 0 << 2 << 4 << QStringList{"WBWWWW", "WBWWWW", "WBWWWW", "WBWWWW", "WWWWWW"};
+    QTest::newRow("zero width draws nothing")
+        << 2 << 1 << 2 << 4 << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("reversed draws nothing")
+        << 4 << 4 << 1 << 1 << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("reversed by two, as a cell of side 0")
+        << 3 << 3 << 1 << 1 << QStringList{"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("clipped at the top-left")
+        << -2 << -2 << 3 << 3 << QStringList{"RRBWWW", "RRBWWW", "BBBWWW", "WWWWWW", "WWWWWW"};
+    QTest::newRow("clipped at the bottom-right")
+        << 3 << 2 << 9 << 9 << QStringList{"WWWWWW", "WWWWWW", "WWWBBB", "WWWBRR", "WWWBRR"};
+    QTest::newRow("the whole picture, as the board's frame")
+        << 0 << 0 << 6 << 5 << QStringList{"BBBBBB", "BRRRRB", "BRRRRB", "BRRRRB", "BBBBBB"};
 }
 
 void TestToolkit::rectangle()
@@ -206,11 +206,16 @@ void TestToolkit::title_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("upper case with two extensions") << "C:/SPIELE/SPIEL.V2.EXE" << "Spiel";
-    QTest::newRow("our own program") << "/usr/games/kippfeld4" << "kippfeld4";
-    QTest::newRow("first character kept as it is") << "/x/kIPPFELD4" << "kippfeld4";
-    QTest::newRow("umlauts lowered too") << "/x/GRÖSSE.bin" << "Grösse";
-    QTest::newRow("a name that starts with a dot") << "/x/.versteckt" << "";
+    QTest::newRow("upper case with two extensions") << "C:/SPIELE/SPIEL.V2.EXE"
+                                                    << "Spiel";
+    QTest::newRow("our own program") << "/usr/games/kippfeld4"
+                                     << "kippfeld4";
+    QTest::newRow("first character kept as it is") << "/x/kIPPFELD4"
+                                                   << "kippfeld4";
+    QTest::newRow("umlauts lowered too") << "/x/GRÖSSE.bin"
+                                         << "Grösse";
+    QTest::newRow("a name that starts with a dot") << "/x/.versteckt"
+                                                   << "";
 }
 
 void TestToolkit::title()
@@ -397,17 +402,16 @@ void TestToolkit::accessKeys_data()
     QTest::addColumn<int>("repeat");
     QTest::addColumn<QStringList>("clicked");
 
-    QTest::newRow("Alt+S from the slider") << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 1
-                                           << QStringList{"&Start"};
+    QTest::newRow("Alt+S from the slider")
+        << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 1 << QStringList{"&Start"};
     QTest::newRow("Alt+E from a button") << "&Start" << int(Qt::Key_E) << int(Qt::AltModifier) << 1
                                          << QStringList{"&Ende"};
-    QTest::newRow("Alt+S twice at once clicks twice") << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 2
-                                                      << QStringList{"&Start", "&Start"};
+    QTest::newRow("Alt+S twice at once clicks twice")
+        << "slider" << int(Qt::Key_S) << int(Qt::AltModifier) << 2 << QStringList{"&Start", "&Start"};
     QTest::newRow("s alone on a button") << "(c)" << int(Qt::Key_S) << 0 << 1 << QStringList{"&Start"};
-    QTest::newRow("E upper case on a button") << "&Start" << int(Qt::Key_E) << int(Qt::ShiftModifier) << 1
-                                              << QStringList{"&Ende"};
-    QTest::newRow("a letter alone on the slider does nothing") << "slider" << int(Qt::Key_S) << 0 << 1
-                                                               << QStringList{};
+    QTest::newRow("E upper case on a button")
+        << "&Start" << int(Qt::Key_E) << int(Qt::ShiftModifier) << 1 << QStringList{"&Ende"};
+    QTest::newRow("a letter alone on the slider does nothing") << "slider" << int(Qt::Key_S) << 0 << 1 << QStringList{};
     QTest::newRow("(c) has no access key") << "&Start" << int(Qt::Key_C) << 0 << 1 << QStringList{};
     QTest::newRow("Alt+C neither") << "&Start" << int(Qt::Key_C) << int(Qt::AltModifier) << 1 << QStringList{};
 }
@@ -453,8 +457,8 @@ void TestToolkit::messageBox_data()
         << toolkit::MessageKind::Plain << int(Qt::Key_Return) << appTitle << int(QMessageBox::NoIcon);
     QTest::newRow("plain message closed by keypad Enter")
         << toolkit::MessageKind::Plain << int(Qt::Key_Enter) << appTitle << int(QMessageBox::NoIcon);
-    QTest::newRow("information closed by Esc") << toolkit::MessageKind::Information << int(Qt::Key_Escape)
-                                               << "Informationen" << int(QMessageBox::Information);
+    QTest::newRow("information closed by Esc")
+        << toolkit::MessageKind::Information << int(Qt::Key_Escape) << "Informationen" << int(QMessageBox::Information);
     QTest::newRow("information closed by its close box")
         << toolkit::MessageKind::Information << closeBox << "Informationen" << int(QMessageBox::Information);
 }
@@ -486,9 +490,8 @@ void TestToolkit::messageBox()
         }
         QTRY_VERIFY(box->isVisible());
         seen = {box->windowTitle(), box->text(), int(box->icon()), int(box->buttons().size()),
-                box->defaultButton() == box->button(QMessageBox::Ok) &&
-                    box->escapeButton() == box->button(QMessageBox::Ok),
-                box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()};
+            box->defaultButton() == box->button(QMessageBox::Ok) && box->escapeButton() == box->button(QMessageBox::Ok),
+            box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()};
         if (closeKey == closeBox) {
             box->close();
         } else {
@@ -523,8 +526,8 @@ void TestToolkit::messageBox()
 void TestToolkit::messageSinkTakesTheMessages()
 {
     QStringList seen;
-    toolkit::MessageSink previous =
-        toolkit::replaceMessageSink([&seen](toolkit::MessageKind kind, const std::string& title, const std::string& text) {
+    toolkit::MessageSink previous = toolkit::replaceMessageSink(
+        [&seen](toolkit::MessageKind kind, const std::string& title, const std::string& text) {
             seen << QString("%1|%2|%3")
                         .arg(kind == toolkit::MessageKind::Plain ? "plain" : "information")
                         .arg(QString::fromStdString(title), QString::fromStdString(text));
@@ -539,8 +542,8 @@ void TestToolkit::messageSinkTakesTheMessages()
 void TestToolkit::noMessageOnceTerminated()
 {
     int shown = 0;
-    toolkit::MessageSink previous =
-        toolkit::replaceMessageSink([&shown](toolkit::MessageKind, const std::string&, const std::string&) { ++shown; });
+    toolkit::MessageSink previous = toolkit::replaceMessageSink(
+        [&shown](toolkit::MessageKind, const std::string&, const std::string&) { ++shown; });
     toolkit::Form form(testFormSettings);
     form.showCentred();
     QVERIFY(!toolkit::terminated());

@@ -30,8 +30,7 @@ private:
 
 // Creates a form of type T, storing it in `reference` before construction
 // begins, so that the form's own creation code can already reach it there.
-template <class T>
-std::unique_ptr<T> createForm(T*& reference)
+template <class T> std::unique_ptr<T> createForm(T*& reference)
 {
     void* const storage = ::operator new(sizeof(T));
     reference = static_cast<T*>(storage);

@@ -41,7 +41,7 @@ void setGeometry(QWidget& widget, Bounds bounds)
 
 class FormWidget final : public QWidget {
 public:
-    explicit FormWidget(Form& form) : form_(form) {}
+    explicit FormWidget(Form& form) : form_(form) { }
 
 protected:
     void resizeEvent(QResizeEvent*) override { form_.alignControls(); }
@@ -84,10 +84,14 @@ protected:
     {
         const std::optional<MouseButton> button = [&]() -> std::optional<MouseButton> {
             switch (event->button()) {
-            case Qt::LeftButton: return MouseButton::Left;
-            case Qt::RightButton: return MouseButton::Right;
-            case Qt::MiddleButton: return MouseButton::Middle;
-            default: return std::nullopt;
+            case Qt::LeftButton:
+                return MouseButton::Left;
+            case Qt::RightButton:
+                return MouseButton::Right;
+            case Qt::MiddleButton:
+                return MouseButton::Middle;
+            default:
+                return std::nullopt;
             }
         }();
         if (button && image_.onMouseDown) {
@@ -128,7 +132,8 @@ protected:
     // Buttons take no typed characters, so a letter alone acts as an access key.
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool plainLetter = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !event->text().isEmpty();
+        const bool plainLetter =
+            (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !event->text().isEmpty();
         if (plainLetter) {
             for (ButtonWidget* other : window()->findChildren<ButtonWidget*>()) {
                 const QKeySequence accessKey = QKeySequence::mnemonic(other->text());
@@ -235,14 +240,21 @@ private:
     {
         switch (key) {
         case Qt::Key_Up:
-        case Qt::Key_Left: return SliderSingleStepSub;
+        case Qt::Key_Left:
+            return SliderSingleStepSub;
         case Qt::Key_Down:
-        case Qt::Key_Right: return SliderSingleStepAdd;
-        case Qt::Key_PageUp: return SliderPageStepSub;
-        case Qt::Key_PageDown: return SliderPageStepAdd;
-        case Qt::Key_Home: return SliderToMinimum;
-        case Qt::Key_End: return SliderToMaximum;
-        default: return std::nullopt;
+        case Qt::Key_Right:
+            return SliderSingleStepAdd;
+        case Qt::Key_PageUp:
+            return SliderPageStepSub;
+        case Qt::Key_PageDown:
+            return SliderPageStepAdd;
+        case Qt::Key_Home:
+            return SliderToMinimum;
+        case Qt::Key_End:
+            return SliderToMaximum;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -281,7 +293,9 @@ private:
 
 }  // namespace
 
-Control::Control(QWidget* widget) : widget_(widget) {}
+Control::Control(QWidget* widget) : widget_(widget)
+{
+}
 
 Control::~Control()
 {
@@ -338,7 +352,7 @@ void Control::setAccessibleDescription(const std::string& description)
 Form::Form(const FormSettings& settings) : Control(new FormWidget(*this)), settings_(settings)
 {
     widget()->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     widget()->setWindowTitle(toQString(settings.caption));
     widget()->resize(settings.clientWidth, settings.clientHeight);
     setFont({});
@@ -347,8 +361,8 @@ Form::Form(const FormSettings& settings) : Control(new FormWidget(*this)), setti
 void Form::showCentred()
 {
     const QRect desktop = widget()->screen()->virtualGeometry();
-    widget()->move(std::max(0, (desktop.width() - settings_.width) / 2),
-                   std::max(0, (desktop.height() - settings_.height) / 2));
+    widget()->move(
+        std::max(0, (desktop.width() - settings_.width) / 2), std::max(0, (desktop.height() - settings_.height) / 2));
     widget()->show();
     widget()->activateWindow();
 }
@@ -379,7 +393,7 @@ void Form::alignControls()
     const auto place = [](Control& control, QRect area) {
         QWidget& child = *control.widget();
         child.setGeometry(area.x(), area.y(), area.width() < 0 ? child.width() : area.width(),
-                          area.height() < 0 ? child.height() : area.height());
+            area.height() < 0 ? child.height() : area.height());
     };
     for (Align align : {Align::Bottom, Align::Right, Align::Client}) {
         for (const auto& control : children()) {
@@ -396,8 +410,11 @@ void Form::alignControls()
                 place(*control, QRect(free.right() + 1 - length, free.top(), length, free.height()));
                 free.setRight(free.right() - length);
                 break;
-            case Align::Client: place(*control, free); break;
-            case Align::None: break;
+            case Align::Client:
+                place(*control, free);
+                break;
+            case Align::None:
+                break;
             }
         }
     }
@@ -437,7 +454,7 @@ Color Canvas::pixel(int x, int y) const
     const qreal ratio = picture_->devicePixelRatio();
     const QColor color = picture_->pixelColor(QPoint(x, y) * ratio);
     return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-            static_cast<std::uint8_t>(color.blue())};
+        static_cast<std::uint8_t>(color.blue())};
 }
 
 Image::Image(Control& parent, Bounds bounds) : Control(new ImageWidget(parent.widget(), *this))

@@ -59,8 +59,7 @@ public:
     virtual ~Control();
 
     // Creates a child control of type T with this control as its parent.
-    template <class T, class... Args>
-    T* add(Args&&... args)
+    template <class T, class... Args> T* add(Args&&... args)
     {
         auto child = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T* const result = child.get();

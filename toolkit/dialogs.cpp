@@ -43,7 +43,7 @@ void show(MessageKind kind, const std::string& title, const std::string& text)
         return;
     }
     CentredMessageBox box(kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                          QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
