@@ -16,9 +16,18 @@ cleanup() {
     [[ -n "${work:-}" ]] && rm -rf "$work"
 }
 trap cleanup EXIT
+# Killed by a time limit, the test still ends what it started.
+trap 'exit 143' TERM INT
 
 fail() {
     echo "FAIL: $*" >&2
+    local log
+    for log in "$work"/game.log "$work"/xvfb.log; do
+        if [[ -s "$log" ]]; then
+            echo "--- $(basename "$log"):" >&2
+            tail -n 60 "$log" >&2
+        fi
+    done
     exit 1
 }
 
@@ -33,11 +42,17 @@ start_xvfb() {
     local fifo
     fifo=$(mktemp -u "$work/display.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     started_pids+=($!)
     local number
     read -r number <"$fifo"
     export DISPLAY=":$number"
+    # The number comes as the server gets ready; take it once it answers.
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "the X server on $DISPLAY does not answer"
 }
 
 # start_session_bus: a private bus, so that nothing the game starts outlives the test.
