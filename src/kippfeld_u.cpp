@@ -27,6 +27,9 @@ const toolkit::Font zahlenSchrift{.pixelHeight = 16, .bold = true};
 
 TForm1::TForm1() : Form({.caption = "Kippfeld", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441})
 {
+    // The first draw below reaches the window through Form1, whose value from
+    // before construction may not be used to read an object still being built.
+    Form1 = this;
     Image1 = add<toolkit::Image>(Bounds{0, 0, 400, 400});
     Image1->setAlign(toolkit::Align::Client);
     Panel1 = add<toolkit::Panel>(Bounds{0, 400, 465, 41});

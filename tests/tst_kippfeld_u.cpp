@@ -19,9 +19,11 @@
 using Zelle = std::pair<int, int>;  // column, row
 using Zellen = std::set<Zelle>;
 using Getter = QWidget* (*)(TForm1&);
+using Bedienung = void (*)(TForm1&);  // operates the slider
 
 Q_DECLARE_METATYPE(Zellen)
 Q_DECLARE_METATYPE(Getter)
+Q_DECLARE_METATYPE(Bedienung)
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
@@ -117,30 +119,21 @@ void posteTaste(QWidget* widget, Qt::Key key)
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-// The board the given moves make from an all-yellow one, drawn by the form itself.
-QStringList nachZuegen(TForm1& form, int groesse, std::uint32_t stand, int zuege)
-{
-    schieber(form).setSliderPosition(groesse);
-    form.spielfeld_zeichnen();
-    zufallsStand = stand;
-    for (int k = 0; k < zuege; ++k) {
-        const int a = zufallszahl(groesse) + 1;
-        const int b = zufallszahl(groesse) + 1;
-        form.umgebung(a, b);
-    }
-    return brett(form);
-}
-
-std::uint32_t standNach(int ziehungen)
-{
-    zufallsStand = 0;
-    for (int k = 0; k < ziehungen; ++k) {
-        zufallszahl(1);
-    }
-    return zufallsStand;
-}
-
 }  // namespace
+
+// The generator and the pause need no window, so a fault in them shows on its own.
+class TestZufallUndWarten : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { zufallsStand = 0; }
+    void generatorFirstStates();
+    void generatorFirstMoves_data();
+    void generatorFirstMoves();
+    void warten_data();
+    void warten();
+    void wartenHandlesPendingMessages();
+};
 
 class TestKippfeldU : public QObject {
     Q_OBJECT
@@ -185,26 +178,23 @@ private slots:
     void imageShapeDecidesCellSide_data();
     void imageShapeDecidesCellSide();
     void sliderResetsEveryCellInUse();
+    void everySliderNotificationResets_data();
+    void everySliderNotificationResets();
     void sliderKeepsTheCounters();
     void umgebung_data();
     void umgebung();
     void sameMoveTwiceRestores();
     void anzahlGelb_data();
     void anzahlGelb();
-    void generatorFirstStates();
-    void generatorFirstMoves_data();
-    void generatorFirstMoves();
     void firstAndSecondShuffle();
-    void warten_data();
-    void warten();
-    void wartenHandlesPendingMessages();
+    void everyShuffleStepIsPainted();
     void pressFindsCell_data();
     void pressFindsCell();
     void doubleClickIsTwoMoves();
     void win_data();
     void win();
-    void noCongratulationWithoutGame_data();
-    void noCongratulationWithoutGame();
+    void congratulation_data();
+    void congratulation();
     void startLeavesMovesLabel();
     void tipAndNotice();
     void accessKeys_data();
@@ -214,11 +204,107 @@ private slots:
     void startDuringShuffle();
     void sliderDuringShuffle_data();
     void sliderDuringShuffle();
-    void pressDuringShuffleWinsTheOldGame();
     void nestingIsBounded();
     // Must stay last: a request to end cannot be taken back.
     void endDuringShuffleFinishesIt();
 };
+
+void TestZufallUndWarten::generatorFirstStates()
+{
+    QCOMPARE(zufallszahl(8), 0);
+    QCOMPARE(zufallsStand, 1U);
+    QCOMPARE(zufallszahl(8), 0);
+    QCOMPARE(zufallsStand, 134775814U);
+    for (int n = 6; n <= 20; ++n) {
+        zufallsStand = 0;
+        QCOMPARE(zufallszahl(n), 0);
+        QCOMPARE(zufallszahl(n), 0);
+    }
+    zufallsStand = 0xFFFFFFFFU;
+    QCOMPARE(zufallszahl(20), 19);  // the state wraps to 4160191484, whose high bits decide
+}
+
+void TestZufallUndWarten::generatorFirstMoves_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<uint>("stand");
+    QTest::addColumn<QList<Zelle>>("zuege");
+
+    QTest::newRow("first shuffle at 6") << 6 << 0U << QList<Zelle>{{1, 1}, {6, 2}, {2, 5}, {2, 1}};
+    QTest::newRow("first shuffle at 8") << 8 << 0U << ersteMischungBei8;
+    QTest::newRow("first shuffle at 20") << 20 << 0U << QList<Zelle>{{1, 1}, {18, 5}, {6, 14}, {7, 4}};
+    // The state the first shuffle at 8 leaves after its 48 draws.
+    QTest::newRow("second shuffle at 8") << 8 << 2794553296U << QList<Zelle>{{7, 6}, {5, 2}, {6, 5}, {8, 6}};
+}
+
+void TestZufallUndWarten::generatorFirstMoves()
+{
+    QFETCH(int, groesse);
+    QFETCH(uint, stand);
+    QFETCH(QList<Zelle>, zuege);
+
+    zufallsStand = stand;
+    QList<Zelle> gezogen;
+    for (qsizetype k = 0; k < zuege.size(); ++k) {
+        const int a = zufallszahl(groesse) + 1;
+        const int b = zufallszahl(groesse) + 1;
+        gezogen << Zelle{a, b};
+    }
+    QCOMPARE(gezogen, zuege);
+}
+
+void TestZufallUndWarten::warten_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QList<uint>>("readings");
+
+    QTest::newRow("returns at the first advance") << 0 << QList<uint>{100, 100, 100, 115};
+    QTest::newRow("advanced at once") << 0 << QList<uint>{100, 101};
+    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, more than 7") << 7 << QList<uint>{4294967291U, 3};
+    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, not more than 8") << 8 << QList<uint>{4294967291U, 3, 4};
+    QTest::newRow("a backward step counts as nearly 2^32 ms") << 1000 << QList<uint>{50, 49};
+}
+
+void TestZufallUndWarten::warten()
+{
+    QFETCH(int, ms);
+    QFETCH(QList<uint>, readings);
+
+    // A wait that reads on past the last reading would otherwise spin forever.
+    struct ZaehlerAmEnde { };
+    qsizetype gelesen = 0;
+    toolkit::TickSource vorher = toolkit::replaceTickSource([&] {
+        if (gelesen == readings.size()) {
+            throw ZaehlerAmEnde{};
+        }
+        return readings.at(gelesen++);
+    });
+    bool amEnde = false;
+    try {
+        ::warten(ms);
+    } catch (const ZaehlerAmEnde&) {
+        amEnde = true;
+    }
+    toolkit::replaceTickSource(std::move(vorher));
+
+    QVERIFY2(!amEnde, "warten read the counter past its last reading");
+    QCOMPARE(gelesen, readings.size());
+}
+
+void TestZufallUndWarten::wartenHandlesPendingMessages()
+{
+    std::uint32_t gelesen = 0;
+    toolkit::TickSource vorher = toolkit::replaceTickSource([&gelesen] { return ++gelesen; });
+    bool behandelt = false;
+    QMetaObject::invokeMethod(
+        this, [&behandelt] { behandelt = true; }, Qt::QueuedConnection);
+
+    ::warten(0);
+    toolkit::replaceTickSource(std::move(vorher));
+
+    QVERIFY(behandelt);
+    QCOMPARE(gelesen, 2U);
+}
 
 void TestKippfeldU::initTestCase()
 {
@@ -574,6 +660,47 @@ void TestKippfeldU::sliderResetsEveryCellInUse()
     QVERIFY(!form->einfarbig);
 }
 
+void TestKippfeldU::everySliderNotificationResets_data()
+{
+    QTest::addColumn<int>("von");
+    QTest::addColumn<Bedienung>("drueckt");  // before the board is played
+    QTest::addColumn<Bedienung>("laesstLos");  // after
+    QTest::addColumn<int>("groesse");
+
+    const Bedienung nichts = [](TForm1&) {};
+    QTest::newRow("Up at 6, which cannot move")
+        << 6 << nichts << Bedienung([](TForm1& f) { QTest::keyClick(f.TrackBar1->widget(), Qt::Key_Up); }) << 6;
+    QTest::newRow("Down at 20, which cannot move")
+        << 20 << nichts << Bedienung([](TForm1& f) { QTest::keyClick(f.TrackBar1->widget(), Qt::Key_Down); }) << 20;
+    QTest::newRow("the release of a key")
+        << 8 << Bedienung([](TForm1& f) { QTest::keyPress(f.TrackBar1->widget(), Qt::Key_Down); })
+        << Bedienung([](TForm1& f) { QTest::keyRelease(f.TrackBar1->widget(), Qt::Key_Down); }) << 9;
+    QTest::newRow("the release of a press on the channel")
+        << 8 << Bedienung([](TForm1& f) { QTest::mousePress(f.TrackBar1->widget(), Qt::LeftButton, {}, QPoint(22, 320)); })
+        << Bedienung([](TForm1& f) { QTest::mouseRelease(f.TrackBar1->widget(), Qt::LeftButton, {}, QPoint(22, 320)); })
+        << 10;
+}
+
+void TestKippfeldU::everySliderNotificationResets()
+{
+    QFETCH(int, von);
+    QFETCH(Bedienung, drueckt);
+    QFETCH(Bedienung, laesstLos);
+    QFETCH(int, groesse);
+
+    schieber(*form).setSliderPosition(von);
+    drueckt(*form);
+    druecke(*form, QPoint(10, 10));
+    form->spielLaeuft = true;  // no shuffle, whose message handling could let the channel repeat
+    laesstLos(*form);
+
+    QCOMPARE(form->groesse, groesse);
+    QCOMPARE(text(form->groesseLabel), QString::number(groesse));
+    QCOMPARE(roteZellen(*form), Zellen{});
+    QVERIFY(bildZeigtBrett(*form));
+    QVERIFY(!form->spielLaeuft);
+}
+
 void TestKippfeldU::sliderKeepsTheCounters()
 {
     for (int k = 0; k < 3; ++k) {
@@ -674,63 +801,9 @@ void TestKippfeldU::anzahlGelb()
     QCOMPARE(form->einfarbig, einfarbig);
 }
 
-void TestKippfeldU::generatorFirstStates()
-{
-    QCOMPARE(zufallszahl(8), 0);
-    QCOMPARE(zufallsStand, 1U);
-    QCOMPARE(zufallszahl(8), 0);
-    QCOMPARE(zufallsStand, 134775814U);
-    for (int n = 6; n <= 20; ++n) {
-        zufallsStand = 0;
-        QCOMPARE(zufallszahl(n), 0);
-        QCOMPARE(zufallszahl(n), 0);
-    }
-    zufallsStand = 0xFFFFFFFFU;
-    QCOMPARE(zufallszahl(20), 19);  // the state wraps to 4160191484, whose high bits decide
-}
-
-void TestKippfeldU::generatorFirstMoves_data()
-{
-    QTest::addColumn<int>("groesse");
-    QTest::addColumn<QList<Zelle>>("zuege");
-
-    QTest::newRow("N = 6") << 6 << QList<Zelle>{{1, 1}, {6, 2}, {2, 5}, {2, 1}};
-    QTest::newRow("N = 8") << 8 << ersteMischungBei8;
-    QTest::newRow("N = 20") << 20 << QList<Zelle>{{1, 1}, {18, 5}, {6, 14}, {7, 4}};
-}
-
-void TestKippfeldU::generatorFirstMoves()
-{
-    QFETCH(int, groesse);
-    QFETCH(QList<Zelle>, zuege);
-
-    QList<Zelle> gezogen;
-    for (qsizetype k = 0; k < zuege.size(); ++k) {
-        const int a = zufallszahl(groesse) + 1;
-        const int b = zufallszahl(groesse) + 1;
-        gezogen << Zelle{a, b};
-    }
-    QCOMPARE(gezogen, zuege);
-}
-
 void TestKippfeldU::firstAndSecondShuffle()
 {
-    struct Malzaehler : QObject {
-        int bilder = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            bilder += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } zaehler;
-    form->Image1->widget()->installEventFilter(&zaehler);
-    int bilderImLauf = 0;
-    beiTick = [&](std::uint32_t) { bilderImLauf = zaehler.bilder; };
-
-    // Entered from a posted event, where Qt's glib dispatcher would hold back repaints.
-    posteKlick(form->neuButton);
-    QTRY_VERIFY(form->spielLaeuft);
-    QVERIFY2(bilderImLauf >= 23, "the board repaints after every step");
+    form->neuButtonClick();
 
     QCOMPARE(brett(*form),
         (QStringList{"YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR", "RYYYYRRY", "RRRRYYYR"}));
@@ -741,61 +814,41 @@ void TestKippfeldU::firstAndSecondShuffle()
     QCOMPARE(form->anzahlZuege, 0);
     QCOMPARE(text(form->anzLabel), QString("0"));
 
-    QList<Zelle> zweiteAnfaenge;
-    const std::uint32_t stand = zufallsStand;
-    for (int k = 0; k < 4; ++k) {
-        const int a = zufallszahl(8) + 1;
-        const int b = zufallszahl(8) + 1;
-        zweiteAnfaenge << Zelle{a, b};
-    }
-    QCOMPARE(zweiteAnfaenge, (QList<Zelle>{{7, 6}, {5, 2}, {6, 5}, {8, 6}}));
-    zufallsStand = stand;
-
     form->neuButtonClick();
     QCOMPARE(text(form->gelbLabel), QString("27"));
     QCOMPARE(text(form->rotLabel), QString("37"));
-    QCOMPARE(form->anzahlGelb(), 27);
 }
 
-void TestKippfeldU::warten_data()
+void TestKippfeldU::everyShuffleStepIsPainted()
 {
-    QTest::addColumn<int>("ms");
-    QTest::addColumn<QList<uint>>("readings");
+    struct Malzaehler : QObject {
+        int bilder = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            bilder += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } zaehler;
+    form->Image1->widget()->installEventFilter(&zaehler);
+    QList<int> bilderBeimLesen;
+    beiTick = [&](std::uint32_t) { bilderBeimLesen << zaehler.bilder; };
 
-    QTest::newRow("returns at the first advance") << 0 << QList<uint>{100, 100, 100, 115};
-    QTest::newRow("advanced at once") << 0 << QList<uint>{100, 101};
-    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, more than 7") << 7 << QList<uint>{4294967291U, 3};
-    QTest::newRow("wraps: 2^32 - 5 then 3 is 8 ms, not more than 8") << 8 << QList<uint>{4294967291U, 3, 4};
-    QTest::newRow("a backward step counts as nearly 2^32 ms") << 1000 << QList<uint>{50, 49};
-}
+    // The hardest case: the corner press leaves a repaint pending and the
+    // counters at 60 and 4, which the shuffle's first move, (1, 1), shows
+    // again; and the shuffle is entered from a posted event, as a screen
+    // reader's press on a button arrives.
+    druecke(*form, QPoint(10, 10));
+    form->Image1->widget()->update();
+    posteKlick(form->neuButton);
+    QTRY_VERIFY(form->spielLaeuft);
 
-void TestKippfeldU::warten()
-{
-    QFETCH(int, ms);
-    QFETCH(QList<uint>, readings);
-
-    qsizetype gelesen = 0;
-    toolkit::TickSource vorher = toolkit::replaceTickSource([&] {
-        const uint reading = readings.at(std::min(gelesen, readings.size() - 1));
-        ++gelesen;
-        return reading;
-    });
-    ::warten(ms);
-    toolkit::replaceTickSource(std::move(vorher));
-
-    QCOMPARE(gelesen, readings.size());
-}
-
-void TestKippfeldU::wartenHandlesPendingMessages()
-{
-    bool behandelt = false;
-    QMetaObject::invokeMethod(
-        this, [&behandelt] { behandelt = true; }, Qt::QueuedConnection);
-
-    ::warten(0);
-
-    QVERIFY(behandelt);
-    QCOMPARE(ticks, 2U);
+    // Each step reads the counter once after its move and once after
+    // handling the messages that paint it.
+    QCOMPARE(bilderBeimLesen.size(), 2 * 24);
+    for (int schritt = 0; schritt < 24; ++schritt) {
+        QVERIFY2(bilderBeimLesen.at(2 * schritt + 1) > bilderBeimLesen.at(2 * schritt),
+            qPrintable(QString("step %1 was not painted before the next").arg(schritt + 1)));
+    }
 }
 
 void TestKippfeldU::pressFindsCell_data()
@@ -891,32 +944,79 @@ void TestKippfeldU::win()
     QCOMPARE(text(form->anzLabel), QString::number(zuege.size() + 2));
 }
 
-void TestKippfeldU::noCongratulationWithoutGame_data()
+void TestKippfeldU::congratulation_data()
 {
-    QTest::addColumn<bool>("sliderChanged");
+    QTest::addColumn<bool>("spielVorher");  // a game runs when the row begins
+    QTest::addColumn<QString>("wann");
+    QTest::addColumn<bool>("gewonnen");  // the last press leaves one colour
+    QTest::addColumn<int>("gratuliertBei");  // the count congratulated on, or 0 for none
 
-    QTest::newRow("before the first Start") << false;
-    QTest::newRow("after a slider change in a running game") << true;
+    for (const bool spielVorher : {false, true}) {
+        for (const bool gewonnen : {false, true}) {
+            const QString spiel = spielVorher ? "game running" : "no game";
+            const QString ende = gewonnen ? "one colour" : "two colours";
+            QTest::addRow("%s, no new start, %s", qPrintable(spiel), qPrintable(ende))
+                << spielVorher << "ohne Start" << gewonnen << (spielVorher && gewonnen ? 24 : 0);
+            // "&Start" marks its game running only once its shuffle is done.
+            QTest::addRow("%s, press during a shuffle, %s", qPrintable(spiel), qPrintable(ende))
+                << spielVorher << "beim Mischen" << gewonnen << (spielVorher && gewonnen ? 1 : 0);
+            QTest::addRow("%s, presses after a shuffle, %s", qPrintable(spiel), qPrintable(ende))
+                << spielVorher << "nach dem Mischen" << gewonnen << (gewonnen ? 24 : 0);
+        }
+    }
+    QTest::newRow("a game the slider ended, one colour") << true << "nach dem Schieber" << true << 0;
 }
 
-void TestKippfeldU::noCongratulationWithoutGame()
+void TestKippfeldU::congratulation()
 {
-    QFETCH(bool, sliderChanged);
+    QFETCH(bool, spielVorher);
+    QFETCH(QString, wann);
+    QFETCH(bool, gewonnen);
+    QFETCH(int, gratuliertBei);
 
-    if (sliderChanged) {
+    // With the generator at 0 every shuffle at 8 makes the moves of ersteMischungBei8,
+    // so replaying them solves it, and its first step alone is undone by a press at (1, 1).
+    const auto loesen = [this](qsizetype zuege) {
+        for (qsizetype k = 0; k < zuege; ++k) {
+            druecke(*form, zellMitte(*form, ersteMischungBei8.at(k)));
+        }
+    };
+    const qsizetype alleZuege = gewonnen ? ersteMischungBei8.size() : 1;
+    if (spielVorher) {
         form->neuButtonClick();
-        QVERIFY(form->spielLaeuft);
-        QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Up);
-        QVERIFY(!form->spielLaeuft);
+        zufallsStand = 0;
     }
-    druecke(*form, QPoint(10, 10));
-    QCOMPARE(text(form->anzLabel), QString("1"));
-    QVERIFY(!form->einfarbig);
-    druecke(*form, QPoint(10, 10));
+    bool einfarbigNachDruck = false;
+    if (wann == "ohne Start") {
+        if (spielVorher) {
+            loesen(alleZuege);
+        } else {
+            druecke(*form, QPoint(10, 10));
+            druecke(*form, gewonnen ? QPoint(10, 10) : QPoint(200, 200));
+        }
+        einfarbigNachDruck = form->einfarbig;
+    } else if (wann == "beim Mischen") {
+        nachSchritt(0, [&] {
+            druecke(*form, gewonnen ? QPoint(10, 10) : QPoint(200, 200));
+            einfarbigNachDruck = form->einfarbig;
+        });
+        form->neuButtonClick();
+    } else if (wann == "nach dem Mischen") {
+        form->neuButtonClick();
+        loesen(alleZuege);
+        einfarbigNachDruck = form->einfarbig;
+    } else {
+        QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Up);
+        QTest::keyClick(form->TrackBar1->widget(), Qt::Key_Down);
+        druecke(*form, QPoint(10, 10));
+        druecke(*form, QPoint(10, 10));
+        einfarbigNachDruck = form->einfarbig;
+    }
 
-    QVERIFY(form->einfarbig);
-    QCOMPARE(meldungen, QStringList{});
-    QCOMPARE(text(form->anzLabel), QString("2"));
+    QCOMPARE(einfarbigNachDruck, gewonnen);
+    const QStringList gratuliert{
+        "plain|tst_kippfeld_u|Gratuliere, du hast es geschaftt in " + QString::number(gratuliertBei) + " Zügen!"};
+    QCOMPARE(meldungen, gratuliertBei > 0 ? gratuliert : QStringList{});
 }
 
 void TestKippfeldU::startLeavesMovesLabel()
@@ -1014,44 +1114,57 @@ void TestKippfeldU::pressWithoutCellSide()
 void TestKippfeldU::startDuringShuffle_data()
 {
     QTest::addColumn<int>("schritt");
+    QTest::addColumn<QStringList>("brett");
 
-    QTest::newRow("after the first step: 23 left") << 0;
-    QTest::newRow("after step 11: 13 left") << 10;
-    QTest::newRow("after the last step: none left") << 23;
+    // The inner shuffle's 24 moves, then what the outer one had left, drawn on from the inner one.
+    QTest::newRow("after the first step: 23 left")
+        << 0 << QStringList{"RYRYYRRY", "YYYRYYYR", "YRRYRYYY", "RYYRYRYY", "RRRYRRYR", "RRRRRYRR", "RYYRYRRR", "YRYRRYYR"};
+    QTest::newRow("after step 11: 13 left")
+        << 10 << QStringList{"RRYYRYYR", "YRRRYYYY", "YRRRRYYR", "RYYYRYYY", "RRRRRRRR", "YYRYRYYR", "YRRYRRRR", "RYRYYYYR"};
+    QTest::newRow("after the last step: none left")
+        << 23 << QStringList{"RYRRRYYR", "RRRYRRRY", "RRRRRYRR", "YRRRRYRY", "YYRYYRYY", "RRRRYYYR", "RRYRYRYR", "RRYRRRYY"};
 }
 
 void TestKippfeldU::startDuringShuffle()
 {
     QFETCH(int, schritt);
+    QFETCH(QStringList, brett);
 
     form->neuButtonClick();
     druecke(*form, QPoint(10, 10));
     nachSchritt(schritt, [this] { posteKlick(form->neuButton); });
     form->neuButtonClick();
-    beiTick = nullptr;
 
     QCOMPARE(ticks, 2U * (24 + 24 + 24));
     QCOMPARE(form->anzahlZuege, 0);
     QVERIFY(form->spielLaeuft);
     QCOMPARE(form->mischTiefe, 0);
-    const QStringList ergebnis = brett(*form);
+    QCOMPARE(::brett(*form), brett);
     QVERIFY(bildZeigtBrett(*form));
-    const int rest = 24 - (schritt + 1);
-    const std::uint32_t innenBeginnt = standNach(2 * (24 + schritt + 1));
-    QCOMPARE(ergebnis, nachZuegen(*form, 8, innenBeginnt, 24 + rest));
 }
 
 void TestKippfeldU::sliderDuringShuffle_data()
 {
     QTest::addColumn<int>("schritt");
+    QTest::addColumn<QStringList>("brett");
+    QTest::addColumn<bool>("farbenBleiben");
 
-    QTest::newRow("18 steps left, drawn from 20") << 5;
-    QTest::newRow("none left: all yellow, old colour counts") << 23;
+    QTest::newRow("18 steps left, drawn from 20")
+        << 5
+        << QStringList{"YYYYYYYYYRYYRYYRRRYY", "YRRRYYYYRYRYRYYRRRYY", "YRRRYYYYRRRYYYYYYYYY", "YRRRYYYYYYYYYYYYYYYY",
+               "RRRYYYYYRRRYYYYRYYRY", "RRYRRYYYRRRYYRYRRYRY", "RRYRRYYYYYYYYRYRRRYR", "YYRRRYYYYYYYYRYYRRRR",
+               "YYYYYYYYYYYYYYYYYRRR", "YYYYYYYYYYYYYYYYYYYY", "YYYYYYYYYYYYYYYYYYYY", "YYYYYYYYYYYYYYYYYYYY",
+               "YYYYYYYYYYYYYYRRRYYY", "YYYYYYYYYYYYYYRRRYYY", "YYYYYYYYYYYYYYRRRYYY", "RRRYYYYYYYYYRRRYYYYY",
+               "RRRYYYYYRRRYRRRYYYYY", "RRRYYYYYRRRYRRRYYYYY", "YYYYYYYYRRRYYYRRRYYY", "YYYYYYYYYYYYYYRRRYYY"}
+        << false;
+    QTest::newRow("none left: all yellow, old colour counts") << 23 << QStringList(20, QString(20, 'Y')) << true;
 }
 
 void TestKippfeldU::sliderDuringShuffle()
 {
     QFETCH(int, schritt);
+    QFETCH(QStringList, brett);
+    QFETCH(bool, farbenBleiben);
 
     QString farbenVorher;
     nachSchritt(schritt, [&] {
@@ -1063,29 +1176,9 @@ void TestKippfeldU::sliderDuringShuffle()
     QCOMPARE(form->groesse, 20);
     QCOMPARE(text(form->groesseLabel), QString("20"));
     QVERIFY(form->spielLaeuft);
-    const int rest = 24 - (schritt + 1);
-    if (rest == 0) {
-        QCOMPARE(text(form->gelbLabel) + "|" + text(form->rotLabel), farbenVorher);
-    }
+    QCOMPARE(::brett(*form), brett);
     QVERIFY(bildZeigtBrett(*form));
-    const QStringList ergebnis = brett(*form);
-    QCOMPARE(ergebnis, nachZuegen(*form, 20, standNach(2 * (schritt + 1)), rest));
-}
-
-void TestKippfeldU::pressDuringShuffleWinsTheOldGame()
-{
-    form->neuButtonClick();
-    druecke(*form, QPoint(380, 380));
-    druecke(*form, QPoint(380, 380));
-    zufallsStand = 0;  // the next shuffle begins at (1, 1) again
-    nachSchritt(0, [this] { postePress(*form, QPoint(10, 10)); });
-
-    form->neuButtonClick();
-
-    QCOMPARE(meldungen, QStringList{"plain|tst_kippfeld_u|Gratuliere, du hast es geschaftt in 3 Zügen!"});
-    QCOMPARE(text(form->anzLabel), QString("3"));
-    QCOMPARE(form->anzahlZuege, 0);
-    QVERIFY(form->spielLaeuft);
+    QCOMPARE(text(form->gelbLabel) + "|" + text(form->rotLabel) == farbenVorher, farbenBleiben);
 }
 
 void TestKippfeldU::nestingIsBounded()
@@ -1131,5 +1224,5 @@ void TestKippfeldU::endDuringShuffleFinishesIt()
     QVERIFY(form->spielLaeuft);
 }
 
-KIPPFELD_TEST_MAIN(TestKippfeldU)
+KIPPFELD_TEST_MAIN(TestZufallUndWarten, TestKippfeldU)
 #include "tst_kippfeld_u.moc"

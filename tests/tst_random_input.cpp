@@ -93,12 +93,17 @@ class TestRandomInput : public QObject {
         if (kind < 45) {
             const QPoint at = anywhereAround(image);
             const Qt::MouseButton button = anyButton();
+            const int movesBefore = form->anzahlZuege;
             deliver(image, mouse(QEvent::MouseButtonPress, image, at, button));
-            if (kind < 5) {
+            const bool doubleClick = kind < 5;
+            if (doubleClick) {
                 deliver(image, mouse(QEvent::MouseButtonRelease, image, at, button));
                 deliver(image, mouse(QEvent::MouseButtonDblClick, image, at, button));
             }
             deliver(image, mouse(QEvent::MouseButtonRelease, image, at, button));
+            if (!posted) {
+                checkCountersAfterPresses(movesBefore + (doubleClick ? 2 : 1));
+            }
         } else if (kind < 65) {
             const Qt::Key key = anySliderKey();
             deliver(slider, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -124,11 +129,31 @@ class TestRandomInput : public QObject {
         }
     }
 
+    // Counted here, not by the code under test.
+    int yellowCells()
+    {
+        int yellow = 0;
+        for (int i = 1; i <= form->groesse; ++i) {
+            for (int j = 1; j <= form->groesse; ++j) {
+                yellow += form->zelle(i, j).rot ? 0 : 1;
+            }
+        }
+        return yellow;
+    }
+
+    // Right after presses handled at the top level, the counters show the board as they left it.
+    void checkCountersAfterPresses(int moves)
+    {
+        const int yellow = yellowCells();
+        QCOMPARE(form->gelbLabel->caption(), std::to_string(yellow));
+        QCOMPARE(form->rotLabel->caption(), std::to_string(form->groesse * form->groesse - yellow));
+        QCOMPARE(form->anzLabel->caption(), std::to_string(moves));
+    }
+
     void checkInvariants()
     {
         QVERIFY(form->mischTiefe >= 0 && form->mischTiefe <= MaxMischTiefe);
         QVERIFY(form->groesse >= 6 && form->groesse <= MaxGroesse);
-        int yellow = 0;
         const QImage& picture = form->Image1->canvas().picture();
         for (int i = 1; i <= form->groesse; ++i) {
             for (int j = 1; j <= form->groesse; ++j) {
@@ -136,7 +161,6 @@ class TestRandomInput : public QObject {
                 unsigned char flag = 0;
                 std::memcpy(&flag, &cell.rot, 1);
                 QVERIFY2(flag <= 1, "a cell is yellow or red");
-                yellow += cell.rot ? 0 : 1;
                 // Where the cell's inside lies on the picture, it shows the cell's colour.
                 const QPoint inside(cell.links + 1, cell.oben + 1);
                 if (form->zellBreite >= 5 && picture.rect().contains(inside)) {
@@ -145,7 +169,11 @@ class TestRandomInput : public QObject {
                 }
             }
         }
-        QCOMPARE(form->anzahlGelb(), yellow);
+        const int yellow = yellowCells();
+        // Every count right after a move sets the flag; every full draw clears it.
+        if (form->einfarbig) {
+            QVERIFY2(yellow == 0 || yellow == form->groesse * form->groesse, "one colour, as the flag says");
+        }
         const std::string gelb = form->gelbLabel->caption();
         const std::string rot = form->rotLabel->caption();
         if (gelb != ".") {

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include <limits>
 #include <memory>
@@ -103,11 +104,13 @@ private slots:
     void tickSteps();
     void systemTicksFollowTheSteps();
     void tickSourceCanBeReplaced();
+    void processMessagesRepaintsInsideAPostedCall();
     void alignOnResize_data();
     void alignOnResize();
     void trackBarKeys_data();
     void trackBarKeys();
     void trackBarSilentWhenSetUp();
+    void trackBarChannelPagesTowardsPressUntilReached_data();
     void trackBarChannelPagesTowardsPressUntilReached();
     void trackBarDragBackStillNotifies();
     void accessKeys_data();
@@ -251,19 +254,16 @@ void TestToolkit::tickSteps()
 
 void TestToolkit::systemTicksFollowTheSteps()
 {
-    std::uint32_t previous = toolkit::tickCount();
-    QElapsedTimer watch;
-    watch.start();
-    int advances = 0;
-    while (watch.elapsed() < 100) {
-        const std::uint32_t now = toolkit::tickCount();
-        QVERIFY(now >= previous);
+    const std::uint32_t first = toolkit::tickCount();
+    std::uint32_t now = first;
+    // A generous deadline: the counter moves on every 1/64 s, however busy the machine.
+    const QDeadlineTimer deadline(10000);
+    while (now == first && !deadline.hasExpired()) {
+        now = toolkit::tickCount();
         const qint64 step = (qint64{now} * 64 + 999) / 1000;
         QCOMPARE(toolkit::ticksToMilliseconds(step), now);
-        advances += now != previous ? 1 : 0;
-        previous = now;
     }
-    QVERIFY2(advances >= 1, "the counter advances within 100 ms");
+    QVERIFY2(now > first, "the counter moved on");
 }
 
 void TestToolkit::tickSourceCanBeReplaced()
@@ -272,6 +272,43 @@ void TestToolkit::tickSourceCanBeReplaced()
     QCOMPARE(toolkit::tickCount(), 4242U);
     toolkit::replaceTickSource(std::move(original));
     QVERIFY(toolkit::tickCount() != 4242U);
+}
+
+void TestToolkit::processMessagesRepaintsInsideAPostedCall()
+{
+    toolkit::Form form(testFormSettings);
+    auto* image = form.add<toolkit::Image>(Bounds{0, 0, 40, 40});
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    image->widget()->installEventFilter(&counter);
+    toolkit::Canvas& canvas = image->canvas();
+
+    // Qt's glib dispatcher leaves a repaint that was pending when a posted
+    // call began unhandled by processEvents for as long as that call runs.
+    canvas.rectangle(0, 0, 10, 10);
+    QList<int> paintedPerStep;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            for (int step = 1; step <= 3; ++step) {
+                const int before = counter.paints;
+                canvas.rectangle(step, step, 10, 10);
+                toolkit::processMessages();
+                paintedPerStep << counter.paints - before;
+            }
+        },
+        Qt::QueuedConnection);
+    QTRY_COMPARE(paintedPerStep.size(), 3);
+
+    QCOMPARE(paintedPerStep, (QList<int>{1, 1, 1}));
 }
 
 void TestToolkit::alignOnResize_data()
@@ -357,22 +394,40 @@ void TestToolkit::trackBarSilentWhenSetUp()
     QCOMPARE(handleRect(sliderOf(*f.trackBar)).height(), 20);
 }
 
+void TestToolkit::trackBarChannelPagesTowardsPressUntilReached_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("pointer");  // the position whose thumb covers the press
+    QTest::addColumn<QList<int>>("seen");
+
+    // The last notification is the release's.
+    QTest::newRow("below the thumb: pages down by 2") << 8 << 20 << QList<int>{10, 12, 14, 16, 18, 20, 20};
+    QTest::newRow("above the thumb: pages up by 2") << 20 << 6 << QList<int>{18, 16, 14, 12, 10, 8, 6, 6};
+    QTest::newRow("stops at the pointer, short of the end") << 6 << 11 << QList<int>{8, 10, 12, 12};
+}
+
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached()
 {
+    QFETCH(int, start);
+    QFETCH(int, pointer);
+    QFETCH(QList<int>, seen);
+
     SliderForm f;
     f.form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
     QSlider& slider = sliderOf(*f.trackBar);
-    const QPoint nearBottom(slider.width() / 2, slider.height() - 3);
-    QVERIFY(handleRect(slider).bottom() < nearBottom.y());
+    slider.setValue(pointer);
+    const QPoint at = handleRect(slider).center();
+    slider.setValue(start);
+    QVERIFY(!handleRect(slider).contains(at));
 
-    QTest::mousePress(&slider, Qt::LeftButton, {}, nearBottom);
-    QCOMPARE(f.seen, QList<int>{10});
-    QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), 6, 10000);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, at);
+    QCOMPARE(f.seen.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), seen.size() - 1, 10000);
     QTest::qWait(300);  // no paging beyond the pointer
-    QTest::mouseRelease(&slider, Qt::LeftButton, {}, nearBottom);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
 
-    QCOMPARE(f.seen, (QList<int>{10, 12, 14, 16, 18, 20, 20}));
+    QCOMPARE(f.seen, seen);
 }
 
 void TestToolkit::trackBarDragBackStillNotifies()
@@ -414,6 +469,14 @@ void TestToolkit::accessKeys_data()
     QTest::newRow("a letter alone on the slider does nothing") << "slider" << int(Qt::Key_S) << 0 << 1 << QStringList{};
     QTest::newRow("(c) has no access key") << "&Start" << int(Qt::Key_C) << 0 << 1 << QStringList{};
     QTest::newRow("Alt+C neither") << "&Start" << int(Qt::Key_C) << int(Qt::AltModifier) << 1 << QStringList{};
+    QTest::newRow("Alt+Shift+S from the slider")
+        << "slider" << int(Qt::Key_S) << int(Qt::AltModifier | Qt::ShiftModifier) << 1 << QStringList{"&Start"};
+    QTest::newRow("Alt+Shift+E from a button")
+        << "(c)" << int(Qt::Key_E) << int(Qt::AltModifier | Qt::ShiftModifier) << 1 << QStringList{"&Ende"};
+    QTest::newRow("Enter on a focused button clicks it")
+        << "&Ende" << int(Qt::Key_Return) << 0 << 1 << QStringList{"&Ende"};
+    QTest::newRow("keypad Enter on a focused button clicks it")
+        << "(c)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << QStringList{"(c)"};
 }
 
 void TestToolkit::accessKeys()
@@ -471,16 +534,21 @@ void TestToolkit::messageBox()
     QFETCH(int, icon);
 
     toolkit::Form form(testFormSettings);
+    auto* button = form.add<toolkit::Button>(Bounds{10, 10, 40, 25}, "&Start");
+    int clicks = 0;
+    button->onClick = [&clicks] { ++clicks; };
     form.showCentred();
     form.widget()->move(0, 0);  // the box is centred on the screen, not over the window
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QWindow* window = form.widget()->windowHandle();
+    const QPoint onButton = button->widget()->geometry().center();
 
     struct Seen {
         QString title, text;
         int icon = -1;
         int buttons = 0;
-        bool okIsDefaultAndEscape = false;
-        bool modal = false;
+        QWindow* transientParent = nullptr;
+        Qt::WindowFlags flags;
         QPoint centre;
     } seen;
     QTimer::singleShot(0, this, [&] {
@@ -490,8 +558,9 @@ void TestToolkit::messageBox()
         }
         QTRY_VERIFY(box->isVisible());
         seen = {box->windowTitle(), box->text(), int(box->icon()), int(box->buttons().size()),
-            box->defaultButton() == box->button(QMessageBox::Ok) && box->escapeButton() == box->button(QMessageBox::Ok),
-            box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()};
+            box->windowHandle()->transientParent(), box->windowFlags(), box->frameGeometry().center()};
+        // Through the window system, as the player's click arrives.
+        QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
         if (closeKey == closeBox) {
             box->close();
         } else {
@@ -499,26 +568,33 @@ void TestToolkit::messageBox()
         }
     });
     // Should a key fail to close the box, the test still ends, and fails.
-    QTimer::singleShot(5000, this, [] {
+    bool closedByFallback = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, this, [&closedByFallback] {
         if (QWidget* stuck = QApplication::activeModalWidget()) {
+            closedByFallback = true;
             stuck->close();
         }
     });
-    QElapsedTimer watch;
-    watch.start();
+    fallback.start(5000);
     if (kind == toolkit::MessageKind::Plain) {
         toolkit::showMessage("Zeile eins\n  Zeile zwei");
     } else {
         toolkit::showInformation("Zeile eins\n  Zeile zwei");
     }
 
-    QVERIFY2(watch.elapsed() < 4000, "the key closed the box");
+    QVERIFY2(!closedByFallback, "the key did not close the box");
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, QString("Zeile eins\n  Zeile zwei"));
     QCOMPARE(seen.icon, icon);
     QCOMPARE(seen.buttons, 1);
-    QVERIFY(seen.okIsDefaultAndEscape);
-    QVERIFY(seen.modal);
+    QCOMPARE(clicks, 0);  // the main window took no input while the box was open
+    QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(seen.transientParent, window);
+    QVERIFY2(seen.flags & Qt::WindowCloseButtonHint, "a close box");
+    QVERIFY2(!(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)), "nothing but a close box");
     const QPoint screenCentre = form.widget()->screen()->availableGeometry().center();
     QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
 }

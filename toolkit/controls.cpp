@@ -24,6 +24,8 @@
 namespace toolkit {
 namespace {
 
+Form* theMainForm = nullptr;
+
 QColor toQColor(Color color)
 {
     return QColor(color.red, color.green, color.blue);
@@ -144,6 +146,18 @@ protected:
             }
         }
         QPushButton::keyPressEvent(event);
+    }
+
+public:
+    // Qt's access key is Alt with the letter as typed without Shift; the player
+    // may hold Shift too.
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+        const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+        if (!accessKey.isEmpty()) {
+            grabShortcut(QKeyCombination(accessKey[0].keyboardModifiers() | Qt::ShiftModifier, accessKey[0].key()));
+        }
     }
 
 private:
@@ -356,6 +370,21 @@ Form::Form(const FormSettings& settings) : Control(new FormWidget(*this)), setti
     widget()->setWindowTitle(toQString(settings.caption));
     widget()->resize(settings.clientWidth, settings.clientHeight);
     setFont({});
+    if (!theMainForm) {
+        theMainForm = this;
+    }
+}
+
+Form::~Form()
+{
+    if (theMainForm == this) {
+        theMainForm = nullptr;
+    }
+}
+
+Form* mainForm()
+{
+    return theMainForm;
 }
 
 void Form::showCentred()
@@ -518,7 +547,7 @@ void Label::setCentred()
 Button::Button(Control& parent, Bounds bounds, const std::string& caption)
     : Control(new ButtonWidget(parent.widget(), *this))
 {
-    static_cast<QPushButton&>(*widget()).setText(toQString(caption));
+    static_cast<ButtonWidget&>(*widget()).setCaption(toQString(caption));
     setGeometry(*widget(), bounds);
 }
 

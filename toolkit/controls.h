@@ -103,6 +103,7 @@ struct FormSettings {
 class Form : public Control {
 public:
     explicit Form(const FormSettings& settings);
+    ~Form() override;
 
     // Shows the form centred on the area all monitors span, clamped to its top-left.
     void showCentred();
@@ -115,6 +116,9 @@ public:
 private:
     FormSettings settings_;
 };
+
+// The application's main window: the first form created, for as long as it lives.
+Form* mainForm();
 
 // The drawing surface of an image: a picture made white, with the image's size, at first use.
 class Canvas {

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "application.h"
+#include "controls.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -17,7 +18,7 @@ MessageSink& sink()
     return current;
 }
 
-// Qt centres a box over its parent; these stand at the centre of the screen.
+// Qt centres a box over its parent; these stand at the centre of the parent's screen.
 class CentredMessageBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -42,8 +43,12 @@ void show(MessageKind kind, const std::string& title, const std::string& text)
         sink()(kind, title, text);
         return;
     }
+    // A dialog of the main window: window managers keep it above the game and
+    // off the task list, and offer no way to hide it while it holds the game.
+    QWidget* const owner = mainForm() ? mainForm()->widget() : nullptr;
     CentredMessageBox box(kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+        QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
