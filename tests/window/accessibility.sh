@@ -13,20 +13,19 @@ unset AT_SPI_BUS_ADDRESS
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_game "$1"
 
-# expect_counters TEXT: the counters as "description=name" lines, sorted.
-expect_counters() {
+# counters_are TEXT: whether a screen reader reads the counters as "description=name" lines, sorted.
+counters_are() {
     local seen
     seen=$(read_accessible counters kippfeld4 | sort | tr '\n' ' ')
-    [[ "$seen" == "$1" ]] || fail "a screen reader reads '$seen', not '$1'"
+    [[ "$seen" == "$1" ]] || { echo "a screen reader reads '$seen'" >&2; return 1; }
 }
 
-expect_counters "Feldgröße=8 Gelbe Felder=. Rote Felder=. Züge=0 "
+eventually 20 "the counters read as at start" counters_are "Feldgröße=8 Gelbe Felder=. Rote Felder=. Züge=0 "
 click "$game_window" 36 420  # "&Start"
-sleep 1.5
-expect_counters "Feldgröße=8 Gelbe Felder=32 Rote Felder=32 Züge=0 "
+eventually 20 "the counters read as after the first shuffle" \
+    counters_are "Feldgröße=8 Gelbe Felder=32 Rote Felder=32 Züge=0 "
 click "$game_window" 175 175
-sleep 0.3
-expect_counters "Feldgröße=8 Gelbe Felder=29 Rote Felder=35 Züge=1 "
+eventually 20 "the counters read as after a move" counters_are "Feldgröße=8 Gelbe Felder=29 Rote Felder=35 Züge=1 "
 pass "a screen reader reads the counters as they change"
 
 xdotool windowfocus --sync "$game_window" key alt+t

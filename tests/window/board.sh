@@ -14,8 +14,9 @@ placement() {
 }
 
 placement 1280x1024 403 278
-icons=$(xprop -id "$game_window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ')
-[[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (32 x 32)"* && "$icons" == *"Icon (64 x 64)"* ]] || fail "the window's icons: $icons"
+icons=$(xprop -id "$game_window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ' || true)
+[[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (32 x 32)"* && "$icons" == *"Icon (64 x 64)"* ]] ||
+    fail "the window's icons are '$icons', not 16, 32 and 64 pixels"
 pass "the window shows the program's icon: $icons"
 shot="$work/shot"
 shoot "$game_window" "$shot"
@@ -34,14 +35,8 @@ pass "an all-yellow 8 × 8 board of 50-pixel cells"
 # Tab from "&Start" over "&Ende", "&Tip" and "(c)" to the slider, then End.
 xdotool windowfocus --sync "$game_window"
 xdotool key Tab Tab Tab Tab End
-sleep 0.5
-shoot "$game_window" "$shot"
-expect_colour "$shot" 10 10 Y "the first cell at 20"
-expect_colour "$shot" 17 10 B "the first cell's outline at 20"
-expect_colour "$shot" 18 10 W "the gap at 20"
-expect_colour "$shot" 20 10 B "the second cell at 20"
-expect_colour "$shot" 390 390 Y "the last cell at 20"
-expect_colour "$shot" 398 390 W "the white column at 20"
+eventually 10 "End on the slider draws a 20 × 20 board" shows "$game_window" \
+    10,10=Y 17,10=B 18,10=W 20,10=B 390,390=Y 398,390=W
 pass "End on the focused slider draws an all-yellow 20 × 20 board"
 
 xdotool key alt+e

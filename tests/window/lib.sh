@@ -42,7 +42,9 @@ start_xvfb() {
     local fifo
     fifo=$(mktemp -u "$work/display.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+    # -noreset: a server that resets when its last client leaves refuses the
+    # clients that connect meanwhile.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     started_pids+=($!)
     local number
     read -r number <"$fifo"
@@ -72,21 +74,40 @@ start_game() {
     game_window=$(wait_for_window Kippfeld)
 }
 
-# wait_for_window NAME: the id of the first visible window with that exact title.
-wait_for_window() {
-    local id
-    for _ in $(seq 600); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            echo "$id"
-            return 0
-        done
+# game_died: true once the game started by start_game has ended.
+game_died() {
+    [[ -n "${game_pid:-}" ]] && ! kill -0 "$game_pid" 2>/dev/null
+}
+
+# eventually SECONDS WHAT COMMAND...: runs the command every 0.1 s until it
+# succeeds; fails with WHAT, and what the command last said, after SECONDS or
+# as soon as the game has died.
+eventually() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@" 2>"$work/eventually"; do
+        game_died && fail "the game died while waiting until $what"
+        ((SECONDS < deadline)) || fail "not within $seconds s: $what; $(cat "$work/eventually")"
         sleep 0.1
     done
-    fail "no window named $1 appeared"
+}
+
+# visible_window NAME: prints the id of the first visible window with that exact title.
+visible_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] && echo "$id"
+}
+
+# wait_for_window NAME: the id of the first visible window with that exact title.
+wait_for_window() {
+    eventually 60 "a window named $1 appears" visible_window "$1" >"$work/window"
+    cat "$work/window"
 }
 
 window_gone() {
-    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+    ! visible_window "$1" >/dev/null
 }
 
 # geometry WINDOW: "x y width height" of the client area on the screen.
@@ -123,19 +144,42 @@ expect_colour() {
     [[ "$got" == "$4" ]] || fail "$5: pixel ($2, $3) is $got, not $4"
 }
 
+# shows WINDOW X,Y=COLOUR...: whether a fresh shot of the window has those colours there.
+shows() {
+    local window=$1 spec got
+    shift
+    shoot "$window" "$work/now"
+    for spec in "$@"; do
+        local at=${spec%=*}
+        got=$(colour "$work/now" "${at%,*}" "${at#*,}")
+        [[ "$got" == "${spec#*=}" ]] || { echo "pixel ($at) is $got, not ${spec#*=}" >&2; return 1; }
+    done
+}
+
+# board_shows WINDOW CELL ROWS...: whether each cell's centre, with cells
+# CELL pixels apart, has the colour its letter gives.
+board_shows() {
+    local window=$1 cell=$2 j=0 row i
+    shift 2
+    local specs=()
+    for row in "$@"; do
+        for ((i = 0; i < ${#row}; ++i)); do
+            specs+=("$((i * cell + cell / 2)),$((j * cell + cell / 2))=${row:i:1}")
+        done
+        j=$((j + 1))
+    done
+    shows "$window" "${specs[@]}"
+}
+
 # click WINDOW X Y [BUTTON [REPEAT]]: a real press and release at a client pixel.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click --repeat "${5:-1}" --delay 60 "${4:-1}"
 }
 
-# expect_clean_exit: the game ends by itself, with exit code 0.
+# expect_clean_exit [SECONDS]: the game ends by itself, with exit code 0.
 expect_clean_exit() {
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
     local code=0
+    eventually "${1:-60}" "the game ends" game_died
     wait "$game_pid" || code=$?
     [[ "$code" == 0 ]] || fail "the game ended with exit code $code"
 }

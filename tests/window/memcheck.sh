@@ -9,8 +9,7 @@ start_session_bus
 start_game "$1" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --num-callers=40 --suppressions="$(dirname "$0")/system.supp" --log-file="$log"
 play_session
-for _ in $(seq 600); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-expect_clean_exit
+expect_clean_exit 120
 
 grep -q "ERROR SUMMARY: 0 errors" "$log" || { cat "$log" >&2; fail "memcheck found errors"; }
 if grep -q "definitely lost in" "$log"; then

@@ -12,8 +12,7 @@ start_xvfb 1280x1024
 start_session_bus
 start_game "$1" strace -f -qq -o "$trace" -e trace=%file,%network
 play_session
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-expect_clean_exit
+expect_clean_exit 20
 
 grep -q 'connect(.*X11-unix' "$trace" || fail "the trace shows no display connection: strace saw nothing"
 platform="^(/dev/|/proc/|/tmp/runtime-|${XDG_RUNTIME_DIR:-/nonexistent}/|$HOME/.cache/fontconfig/|/var/cache/fontconfig/)"

@@ -24,40 +24,32 @@ wait_until_still() {
 # "s" 200 times a second for 3 s, the focus on "&Start".
 xdotool windowfocus --sync "$game_window"
 xdotool key --delay 5 --repeat 600 s
-kill -0 "$game_pid" 2>/dev/null || fail "the game died under the held key"
+game_died && fail "the game died under the held key"
 wait_until_still
-kill -0 "$game_pid" 2>/dev/null || fail "the game died while its shuffles ran out"
+game_died && fail "the game died while its shuffles ran out"
 pass "600 starts in 3 s: the game stays up and every shuffle finishes"
 
 # It answers input again: a press on the corner cell turns its block.
-before=$(colour "$shot" 25 25)$(colour "$shot" 75 75)
+other() { [[ "$1" == Y ]] && echo R || echo Y; }
+corner=$(colour "$shot" 25 25) inner=$(colour "$shot" 75 75)
+[[ "$corner$inner" =~ ^[YR][YR]$ ]] || fail "after the storm the corner shows $corner and $inner"
 click "$game_window" 25 25
-sleep 0.5
-shoot "$game_window" "$shot"
-after=$(colour "$shot" 25 25)$(colour "$shot" 75 75)
-[[ "$before" =~ ^[YR][YR]$ && "$after" =~ ^[YR][YR]$ && "${before:0:1}" != "${after:0:1}" && "${before:1:1}" != "${after:1:1}" ]] ||
-    fail "a press after the storm turned $before into $after"
+eventually 10 "a press after the storm turns the corner block" \
+    shows "$game_window" "25,25=$(other "$corner")" "75,75=$(other "$inner")"
 pass "afterwards a press on the board makes its move"
 
 # Shrink the image to 5 × 5 pixels, take the slider down one (cell side 0), press on the board.
 xdotool windowsize --sync "$game_window" 70 46
 xdotool windowfocus --sync "$game_window"
 xdotool key Tab Tab Tab Tab Down
-sleep 0.3
 click "$game_window" 2 2
 click "$game_window" 4 1 3
-sleep 0.3
-kill -0 "$game_pid" 2>/dev/null || fail "a press with cells of no size crashed the game"
 xdotool windowsize --sync "$game_window" 465 441
 xdotool key Up
-sleep 0.5
-shoot "$game_window" "$shot"
-expect_colour "$shot" 125 125 Y "the redrawn board"
+eventually 10 "the next full draw gives an all-yellow 8 × 8 board" \
+    shows "$game_window" 25,25=Y 47,10=B 48,10=W 125,125=Y 375,375=Y
 click "$game_window" 125 125
-sleep 0.3
-shoot "$game_window" "$shot"
-expect_colour "$shot" 125 125 R "the cell pressed on the redrawn board"
-expect_colour "$shot" 75 75 R "its neighbour"
+eventually 10 "a press on the redrawn board turns its block" shows "$game_window" 125,125=R 75,75=R 175,175=R 225,225=Y
 pass "a tiny window survives presses, and the board works again after the next full draw"
 
 xdotool key alt+e
