@@ -13,8 +13,11 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -113,6 +116,10 @@ private slots:
     void trackBarChannelPagesTowardsPressUntilReached_data();
     void trackBarChannelPagesTowardsPressUntilReached();
     void trackBarDragBackStillNotifies();
+    void trackBarWheel_data();
+    void trackBarWheel();
+    void messageEndsAHeldPressOnTheChannel();
+    void argumentsAreIgnored();
     void accessKeys_data();
     void accessKeys();
     void messageBox_data();
@@ -449,6 +456,77 @@ void TestToolkit::trackBarDragBackStillNotifies()
     QCOMPARE(f.seen.at(f.seen.size() - 2), 8);
 }
 
+void TestToolkit::trackBarWheel_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("delta");  // 120 a notch, positive away from the player
+    QTest::addColumn<QList<int>>("seen");
+
+    QTest::newRow("up: towards 6 at the top") << 8 << 120 << QList<int>{6};
+    QTest::newRow("down: towards 20 at the bottom") << 8 << -120 << QList<int>{10};
+    QTest::newRow("up at 6 cannot move, still notifies") << 6 << 120 << QList<int>{6};
+    QTest::newRow("down at 20 cannot move, still notifies") << 20 << -120 << QList<int>{20};
+}
+
+void TestToolkit::trackBarWheel()
+{
+    QFETCH(int, start);
+    QFETCH(int, delta);
+    QFETCH(QList<int>, seen);
+
+    SliderForm f;
+    QSlider& slider = sliderOf(*f.trackBar);
+    slider.setValue(start);
+    const QPointF at = QRectF(slider.rect()).center();
+    QWheelEvent wheel(at, slider.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&slider, &wheel);
+
+    QCOMPARE(f.seen, seen);
+}
+
+void TestToolkit::messageEndsAHeldPressOnTheChannel()
+{
+    SliderForm f;
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    slider.setValue(20);
+    const QPoint nearBottom = handleRect(slider).center();
+    slider.setValue(6);
+
+    QTest::mousePress(&slider, Qt::LeftButton, {}, nearBottom);
+    QList<int> seenAtOpen, seenBeforeClose;
+    QTimer::singleShot(0, this, [&] {
+        seenAtOpen = f.seen;
+        QTest::qWait(1200);  // long enough for a held press to page on to the end
+        seenBeforeClose = f.seen;
+        QApplication::activeModalWidget()->close();
+    });
+    toolkit::showMessage("Mitten im Drücken");
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, nearBottom);  // the button comes up after the box closed
+    QTest::qWait(700);
+
+    // The press paged once; the box took the input and ended the press as its release would.
+    QCOMPARE(seenAtOpen, (QList<int>{8, 8}));
+    QCOMPARE(seenBeforeClose, seenAtOpen);
+    QCOMPARE(f.seen, seenAtOpen);
+}
+
+void TestToolkit::argumentsAreIgnored()
+{
+    QCOMPARE(QCoreApplication::arguments().size(), 1);
+    QCOMPARE(QGuiApplication::platformName(), QString("offscreen"));  // still chosen from the environment
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QCOMPARE(form.widget()->windowTitle(), QString("Test"));
+    QCOMPARE(form.widget()->size(), QSize(465, 441));
+    const QRect desktop = form.widget()->screen()->virtualGeometry();
+    QCOMPARE(form.widget()->pos(), QPoint((desktop.width() - 473) / 2, (desktop.height() - 468) / 2));
+}
+
 void TestToolkit::accessKeys_data()
 {
     QTest::addColumn<QString>("focus");
@@ -633,5 +711,14 @@ void TestToolkit::noMessageOnceTerminated()
     QVERIFY2(form.widget()->isVisible(), "the window stays until the main loop ends");
 }
 
-KIPPFELD_TEST_MAIN(TestToolkit)
+// The application is given Qt's own options, which it must ignore like any argument.
+int main(int argc, char** argv)
+{
+    std::array<std::string, 8> qtOptions{
+        argv[0], "-reverse", "-qwindowtitle", "Fremd", "-qwindowgeometry", "300x200+5+7", "-platform", "minimal"};
+    std::array<char*, 8> withQtOptions;
+    std::ranges::transform(qtOptions, withQtOptions.begin(), [](std::string& option) { return option.data(); });
+    toolkit::Application application(int(withQtOptions.size()), withQtOptions.data());
+    return testmain::runAll<TestToolkit>(argc, argv);
+}
 #include "tst_toolkit.moc"

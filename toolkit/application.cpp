@@ -8,14 +8,101 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
 namespace toolkit {
 namespace {
 
 bool terminationRequested = false;
 
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+// Qt's messages while it opens the display, held back until it is known
+// whether there is one: they are shown as they came if there is, and left
+// out if there is not, for one line that says what is missing.
+std::mutex heldMutex;
+std::vector<HeldMessage> heldMessages;
+QString programName;
+
+QString unreachable(const QString& platform)
+{
+    const QString x = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (x.isEmpty() && wayland.isEmpty()) {
+        return QStringLiteral("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
+    }
+    if (platform == QLatin1String("xcb")) {
+        return x.isEmpty() ? QStringLiteral("DISPLAY ist nicht gesetzt")
+                           : QStringLiteral("kein X-Server antwortet unter DISPLAY=") + x;
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return wayland.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY ist nicht gesetzt")
+                                 : QStringLiteral("kein Wayland-Server antwortet unter WAYLAND_DISPLAY=") + wayland;
+    }
+    return QStringLiteral("die Qt-Plattform „%1“ startet nicht").arg(platform);
+}
+
+// What Qt said while it looked for a platform, told in the player's words.
+QString whatIsMissing()
+{
+    QStringList reasons;
+    for (const HeldMessage& message : heldMessages) {
+        const QString platform = message.text.section(QLatin1Char('"'), 1, 1);
+        if (message.text.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
+            reasons << QStringLiteral("die Qt-Plattform „%1“ ist nicht installiert").arg(platform);
+        } else if (message.text.startsWith(QLatin1String("Could not load the Qt platform plugin"))) {
+            reasons << unreachable(platform);
+        }
+    }
+    reasons.removeDuplicates();
+    return reasons.isEmpty() ? QStringLiteral("kein Bildschirm erreichbar") : reasons.join(QLatin1String("; "));
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const std::lock_guard lock(heldMutex);
+    if (type == QtFatalMsg) {
+        // Qt has found no display and would abort: no crash, no core file.
+        const QString line = QStringLiteral("%1: Kann kein Fenster öffnen: %2. Starte es in einer Desktop-Sitzung "
+                                            "oder mit „xvfb-run -a %1“.\n")
+                                 .arg(programName, whatIsMissing());
+        std::fputs(line.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+std::unique_ptr<QApplication> openDisplay(int& argc, char** argv)
+{
+    programName = QString::fromLocal8Bit(argv[0]);
+    const QtMessageHandler show = qInstallMessageHandler(holdMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(show);
+    const std::lock_guard lock(heldMutex);
+    for (const HeldMessage& message : heldMessages) {
+        const QMessageLogContext context(
+            message.file.constData(), message.line, message.function.constData(), message.category.constData());
+        show(message.type, context, message.text);
+    }
+    heldMessages.clear();
+    return application;
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : qt_(std::make_unique<QApplication>(argc, argv))
+Application::Application(int argc, char** argv)
+    : argc_(argc > 0 ? 1 : 0), argv_{argc > 0 ? argv[0] : nullptr, nullptr}, qt_(openDisplay(argc_, argv_.data()))
 {
     // One look on every desktop, whatever theme the system offers.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -36,8 +123,8 @@ int Application::run(Form& mainForm)
 
 void processMessages()
 {
-    // Posted events first: Qt's glib dispatcher would otherwise leave a pending
-    // repaint unhandled when the caller was itself entered from a posted event.
+    // Posted events first: inside a call that was itself posted, Qt's glib
+    // dispatcher would leave a repaint that was already pending unhandled.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 // The application object: start-up, the message loop and the request to end.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,9 +14,12 @@ class Form;
 
 class Application {
 public:
-    // The windows show the pictures the program embeds in its resources under
-    // "/icon", one for each size, as the program's icon.
-    Application(int& argc, char** argv);
+    // Takes the program's name from argv and ignores every argument after it,
+    // Qt's own options included. Without a display to open windows on it
+    // prints one line that says what is missing and ends the program with
+    // exit code 1. The windows show the pictures the program embeds in its
+    // resources under "/icon", one for each size, as the program's icon.
+    Application(int argc, char** argv);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -25,6 +29,9 @@ public:
     int run(Form& mainForm);
 
 private:
+    // What Qt sees of the command line; it must outlive Qt's application object.
+    int argc_;
+    std::array<char*, 2> argv_;
     std::unique_ptr<QApplication> qt_;
 };
 

@@ -183,12 +183,15 @@ public:
         style->setParent(this);
         setStyle(style);
         setInvertedAppearance(true);
+        // The keys are handled below; this turns the wheel too: up towards the minimum at the top.
+        setInvertedControls(true);
         setSingleStep(1);
         setPageStep(2);
         setTickPosition(QSlider::TicksBothSides);
         setTickInterval(1);
         connect(this, &QAbstractSlider::actionTriggered, this, [this] { notify(); });
         connect(&pageRepeat_, &QTimer::timeout, this, [this] { pageTowardsPress(); });
+        parent->window()->installEventFilter(this);
     }
 
 protected:
@@ -219,6 +222,7 @@ protected:
             event->ignore();
             return;
         }
+        held_ = true;
         pointer_ = event->position().toPoint();
         if (handleRect().contains(pointer_)) {
             QSlider::mousePressEvent(event);
@@ -237,13 +241,26 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() != Qt::LeftButton) {
+        if (event->button() != Qt::LeftButton || !held_) {
             event->ignore();
             return;
         }
+        held_ = false;
         pageRepeat_.stop();
         QSlider::mouseReleaseEvent(event);
         notify();
+    }
+
+    // A modal window that opens while the button is held takes the input, its
+    // release included: the press ends here, as a release would end it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked && held_) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pointer_), mapToGlobal(QPointF(pointer_)),
+                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            mouseReleaseEvent(&release);
+        }
+        return QSlider::eventFilter(watched, event);
     }
 
 private:
@@ -302,6 +319,7 @@ private:
     TrackBar& trackBar_;
     QTimer pageRepeat_;
     QPoint pointer_;
+    bool held_ = false;
     bool pagingUp_ = false;
 };
 

@@ -171,6 +171,28 @@ board_shows() {
     shows "$window" "${specs[@]}"
 }
 
+# board_size WINDOW: the board size N whose cells the window shows, on an image of 400 pixels.
+board_size() {
+    local width gap n
+    shoot "$1" "$work/size"
+    width=$(cat "$work/size.width")
+    # The first white pixel of row 10 is the gap after the first cell, at the cell side minus 2.
+    gap=$(od -An -tu1 -v -j $((10 * width * 3)) -N $((80 * 3)) "$work/size" | xargs -n 3 |
+        awk '$1 == 255 && $2 == 255 && $3 == 255 {print NR - 1; exit}')
+    for n in $(seq 6 20); do
+        ((400 / n == gap + 2)) && echo "$n" && return 0
+    done
+    echo "no board size has cells of $((gap + 2)) pixels" >&2
+    return 1
+}
+
+# size_is WINDOW N: whether the window shows a board of size N.
+size_is() {
+    local shown
+    shown=$(board_size "$1") || return 1
+    [[ "$shown" == "$2" ]] || { echo "the board has size $shown" >&2; return 1; }
+}
+
 # click WINDOW X Y [BUTTON [REPEAT]]: a real press and release at a client pixel.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click --repeat "${5:-1}" --delay 60 "${4:-1}"
