@@ -4,6 +4,7 @@
 int main(int argc, char** argv)
 {
     toolkit::Application application(argc, argv);
+    application.setDesktopEntry(KIPPFELD_DESKTOP_ENTRY);
     const auto form = toolkit::createForm(Form1);
     return application.run(*form);
 }

@@ -115,6 +115,11 @@ Application::Application(int argc, char** argv)
 
 Application::~Application() = default;
 
+void Application::setDesktopEntry(const std::string& name)
+{
+    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
+
 int Application::run(Form& mainForm)
 {
     mainForm.showCentred();

@@ -24,6 +24,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Names the desktop entry that describes the program (without ".desktop"),
+    // so that Wayland desktops show the windows with its name and icon. Before
+    // the first form is created.
+    void setDesktopEntry(const std::string& name);
+
     // Shows the main form and handles messages until the application is asked to end;
     // returns the exit code.
     int run(Form& mainForm);

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "application.h"
+#include "windowstates.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -411,6 +412,7 @@ void Form::showCentred()
     widget()->move(
         std::max(0, (desktop.width() - settings_.width) / 2), std::max(0, (desktop.height() - settings_.height) / 2));
     widget()->show();
+    keepUnmaximised(*widget());
     widget()->activateWindow();
 }
 

@@ -2,10 +2,12 @@
 
 #include "application.h"
 #include "controls.h"
+#include "windowstates.h"
 
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <utility>
 
@@ -30,6 +32,14 @@ protected:
         QRect frame = frameGeometry();
         frame.moveCenter(screen()->availableGeometry().center());
         move(frame.topLeft());
+        keepUnmaximised(*this);
+        // The box holds the game until it is closed, so it may not go out of
+        // sight: minimising it, where a title bar offers that, closes it.
+        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized) {
+                close();
+            }
+        });
     }
 };
 
