@@ -23,6 +23,9 @@ const std::string copyrightText = "     Copyright © 2026 Das Kippfeld-Team\n"
 
 const toolkit::Font zahlenSchrift{.pixelHeight = 16, .bold = true};
 
+// The white gap between neighbouring cells: the last pixels of each cell's slot.
+constexpr int zellAbstand = 2;
+
 }  // namespace
 
 TForm1::TForm1() : Form({.caption = "Kippfeld", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441})
@@ -88,6 +91,7 @@ void TForm1::FormCreate()
 void TForm1::spielfeld_zeichnen()
 {
     toolkit::Canvas& canvas = Image1->canvas();
+    canvas.setGridSpacing(zellAbstand);
     canvas.setBrushColor(toolkit::colors::white);
     canvas.rectangle(0, 0, Image1->width(), Image1->height());
     zellBreite = std::min(Image1->width(), Image1->height()) / groesse;
@@ -105,7 +109,7 @@ void feld_zeichnen(TFeld& feld)
 {
     toolkit::Canvas& canvas = Form1->Image1->canvas();
     canvas.setBrushColor(feld.rot ? toolkit::colors::red : toolkit::colors::yellow);
-    const int seite = Form1->zellBreite - 2;
+    const int seite = Form1->zellBreite - zellAbstand;
     canvas.rectangle(feld.links, feld.oben, feld.links + seite, feld.oben + seite);
 }
 

@@ -59,15 +59,16 @@ Zellen roteZellen(TForm1& form)
     return rot;
 }
 
-// Every cell's inside shows the colour the cell holds.
+// Every cell's centre shows the colour the cell holds.
 bool bildZeigtBrett(TForm1& form)
 {
     const toolkit::Canvas& canvas = form.Image1->canvas();
+    const int mitte = (form.zellBreite - 2) / 2;
     for (int i = 1; i <= form.groesse; ++i) {
         for (int j = 1; j <= form.groesse; ++j) {
             const TFeld& feld = form.zelle(i, j);
             const toolkit::Color soll = feld.rot ? toolkit::colors::red : toolkit::colors::yellow;
-            if (canvas.pixel(feld.links + 1, feld.oben + 1) != soll) {
+            if (canvas.pixel(feld.links + mitte, feld.oben + mitte) != soll) {
                 return false;
             }
         }
@@ -171,8 +172,8 @@ private slots:
     void startState();
     void boardPixels_data();
     void boardPixels();
-    void crispAtDeviceResolution_data();
-    void crispAtDeviceResolution();
+    void evenAtAnyScale_data();
+    void evenAtAnyScale();
     void cellSide_data();
     void cellSide();
     void imageShapeDecidesCellSide_data();
@@ -542,48 +543,60 @@ void TestKippfeldU::boardPixels()
     QCOMPARE(QColor(shown.red, shown.green, shown.blue), colour);
 }
 
-void TestKippfeldU::crispAtDeviceResolution_data()
+void TestKippfeldU::evenAtAnyScale_data()
 {
     QTest::addColumn<int>("groesse");
-    QTest::addColumn<QPoint>("from");
-    QTest::addColumn<QPoint>("step");
-    QTest::addColumn<QString>("run");  // colours of the logical pixels passed: Y, R, W or B
 
-    const QPoint right(1, 0), down(0, 1);
-    QTest::newRow("8: across the gap between two cells") << 8 << QPoint(44, 20) << right << "YYYBWWBYY";
-    QTest::newRow("8: down across the gap") << 8 << QPoint(20, 44) << down << "YYYBWWBYY";
-    QTest::newRow("20: one whole cell") << 20 << QPoint(0, 8) << right << "BYYYYYYYYYYYYYYYYBWWB";
-    QTest::newRow("6: the right edge of the image") << 6 << QPoint(392, 50) << right << "YBWWWWWB";
-    QTest::newRow("8: into a red cell") << 8 << QPoint(100, 120) << right << "BRRRRR";
+    for (const int groesse : {6, 8, 13, 17, 20}) {
+        QTest::addRow("N = %d", groesse) << groesse;
+    }
 }
 
-void TestKippfeldU::crispAtDeviceResolution()
+void TestKippfeldU::evenAtAnyScale()
 {
     QFETCH(int, groesse);
-    QFETCH(QPoint, from);
-    QFETCH(QPoint, step);
-    QFETCH(QString, run);
 
     schieber(*form).setSliderPosition(groesse);
-    form->umgebung(3, 3);
+    form->umgebung(2, 2);
     toolkit::processMessages();
     const qreal ratio = form->widget()->devicePixelRatioF();
-    QCOMPARE(ratio, qreal(qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1));
-    const QImage picture = form->Image1->canvas().picture();
-    const QImage shown = form->Image1->widget()->grab().toImage();
-    QCOMPARE(picture.size(), QSize(400, 400) * ratio);
+    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    const QImage picture = form->Image1->canvas().picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = form->Image1->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), (QSizeF(400, 400) * ratio).toSize());
+    QVERIFY2(shown == picture, "the picture is shown unscaled, pixel for pixel");
 
-    const QMap<QChar, QColor> colours{{'Y', Qt::yellow}, {'R', Qt::red}, {'W', Qt::white}, {'B', Qt::black}};
-    for (qsizetype k = 0; k < run.size(); ++k) {
-        const QPoint logical = from + step * int(k);
-        // Every device pixel of a logical one has its colour: no blur at the edges.
-        for (int dx = 0; dx < ratio; ++dx) {
-            for (int dy = 0; dy < ratio; ++dy) {
-                const QPoint device = logical * ratio + QPoint(dx, dy);
-                QCOMPARE(picture.pixelColor(device), colours[run.at(k)]);
-                QCOMPARE(shown.pixelColor(device), colours[run.at(k)]);
+    // Along the middle of the first row of cells, and down the middle of the
+    // first column: the colours in device pixels, as runs of one colour.
+    const int mitte = qRound((form->zellBreite / 2) * ratio);
+    const int ende = qRound(groesse * form->zellBreite * ratio);
+    for (const bool waagrecht : {true, false}) {
+        QList<QPair<char, int>> laeufe;
+        for (int k = 0; k < ende; ++k) {
+            const QColor farbe = waagrecht ? picture.pixelColor(k, mitte) : picture.pixelColor(mitte, k);
+            const char c = farbe == Qt::black ? 'B' : farbe == Qt::white ? 'W' : farbe == Qt::yellow ? 'Y'
+                : farbe == Qt::red                                                                   ? 'R'
+                                                                                                     : '?';
+            QVERIFY2(c != '?', qPrintable(QString("a blurred device pixel at %1").arg(k)));
+            if (laeufe.isEmpty() || laeufe.last().first != c) {
+                laeufe << qMakePair(c, 0);
+            }
+            ++laeufe.last().second;
+        }
+        // Each cell: outline, inside, outline, gap; after the last one the image's frame may follow.
+        QVERIFY(laeufe.size() >= 4 * groesse);
+        QSet<int> umrisse, luecken;
+        for (int zelle = 0; zelle < groesse; ++zelle) {
+            QCOMPARE(laeufe.at(4 * zelle).first, 'B');
+            QCOMPARE(laeufe.at(4 * zelle + 2).first, 'B');
+            QCOMPARE(laeufe.at(4 * zelle + 3).first, 'W');
+            umrisse << laeufe.at(4 * zelle).second << laeufe.at(4 * zelle + 2).second;
+            if (zelle + 1 < groesse) {
+                luecken << laeufe.at(4 * zelle + 3).second;
             }
         }
+        QVERIFY2(umrisse.size() == 1, qPrintable(QString("outlines of %1 device pixels").arg(umrisse.values().size())));
+        QVERIFY2(luecken.size() == 1, qPrintable(QString("gaps of %1 widths").arg(luecken.size())));
     }
 }
 

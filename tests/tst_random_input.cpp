@@ -161,8 +161,8 @@ class TestRandomInput : public QObject {
                 unsigned char flag = 0;
                 std::memcpy(&flag, &cell.rot, 1);
                 QVERIFY2(flag <= 1, "a cell is yellow or red");
-                // Where the cell's inside lies on the picture, it shows the cell's colour.
-                const QPoint inside(cell.links + 1, cell.oben + 1);
+                // Where the cell's centre lies on the picture, it shows the cell's colour.
+                const QPoint inside(cell.links + (form->zellBreite - 2) / 2, cell.oben + (form->zellBreite - 2) / 2);
                 if (form->zellBreite >= 5 && picture.rect().contains(inside)) {
                     const toolkit::Color shown = form->Image1->canvas().pixel(inside.x(), inside.y());
                     QCOMPARE(shown, cell.rot ? toolkit::colors::red : toolkit::colors::yellow);

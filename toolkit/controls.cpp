@@ -485,23 +485,47 @@ void Canvas::setBrushColor(Color color)
     brush_ = color;
 }
 
+void Canvas::setGridSpacing(int pixels)
+{
+    gridSpacing_ = pixels;
+}
+
+int Canvas::toDevice(int logical) const
+{
+    return static_cast<int>(std::floor(logical * picture_->devicePixelRatio() + 0.5));
+}
+
+int Canvas::farEdgeToDevice(int logical) const
+{
+    return toDevice(logical + gridSpacing_) - toDevice(gridSpacing_);
+}
+
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    if (x2 <= x1 || y2 <= y1) {
+    // Drawn in device pixels, so that every edge falls on a whole one; the
+    // pen is as many device pixels wide as a logical pixel is, at least one.
+    const qreal ratio = picture_->devicePixelRatio();
+    const int pen = std::max(1, toDevice(1));
+    const QRect outline(QPoint(toDevice(x1), toDevice(y1)), QPoint(farEdgeToDevice(x2) - 1, farEdgeToDevice(y2) - 1));
+    if (outline.isEmpty()) {
         return;
     }
     QPainter painter(picture_.get());
-    painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), Qt::black);
-    if (x2 - x1 > 2 && y2 - y1 > 2) {
-        painter.fillRect(QRect(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 2, y2 - 2)), toQColor(brush_));
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.fillRect(outline, Qt::black);
+    const QRect inside = outline.adjusted(pen, pen, -pen, -pen);
+    if (!inside.isEmpty()) {
+        painter.fillRect(inside, toQColor(brush_));
     }
     shownIn_.update();
 }
 
 Color Canvas::pixel(int x, int y) const
 {
+    // The device pixel under the logical pixel's centre.
     const qreal ratio = picture_->devicePixelRatio();
-    const QColor color = picture_->pixelColor(QPoint(x, y) * ratio);
+    const auto centre = [ratio](int logical) { return static_cast<int>(std::floor((logical + 0.5) * ratio)); };
+    const QColor color = picture_->pixelColor(centre(x), centre(y));
     return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
         static_cast<std::uint8_t>(color.blue())};
 }

@@ -129,17 +129,28 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     void setBrushColor(Color color);
+    // The logical pixels between neighbouring rectangles of a grid. On a screen
+    // scaled by a fraction those gaps then all come out one width in device
+    // pixels, as the pen does; the rectangles take up the difference.
+    void setGridSpacing(int pixels);
     // Windows' filled rectangle: the pixels x1..x2-1 by y1..y2-1, framed by a
     // one-pixel black pen and filled with the brush; nothing when that is empty.
     void rectangle(int x1, int y1, int x2, int y2);
-    // The colour of a logical pixel, which must lie on the picture.
+    // The colour at the centre of a logical pixel, which must lie on the picture.
     Color pixel(int x, int y) const;
     const QImage& picture() const { return *picture_; }
 
 private:
+    // Where a logical position falls on the picture's device pixels.
+    int toDevice(int logical) const;
+    // Where a rectangle's right or bottom edge falls: one grid spacing short of
+    // where the next rectangle of the grid begins.
+    int farEdgeToDevice(int logical) const;
+
     QWidget& shownIn_;
     std::unique_ptr<QImage> picture_;
     Color brush_ = colors::white;
+    int gridSpacing_ = 0;
 };
 
 // Shows its canvas unscaled at its top-left corner and reports mouse presses.
