@@ -22,6 +22,10 @@ for file in bin/kippfeld4 share/applications/org.example.Kippfeld.desktop \
 done
 [[ "$(identify -format '%wx%h %[type]' "$root/share/icons/hicolor/32x32/apps/org.example.Kippfeld.png")" == "32x32 PaletteAlpha" ]] ||
     fail "the 32 × 32 icon is not a palette picture"
+# At 16 pixels the icon must read as coloured cells, not as a black grid.
+coloured=$(/usr/bin/convert "$root/share/icons/hicolor/16x16/apps/org.example.Kippfeld.png" -alpha off txt:- |
+    grep -cE '#(FFFF00|FF0000)')
+((coloured * 2 > 256)) || fail "only $coloured of the 16-pixel icon's 256 pixels are yellow or red"
 desktop-file-validate "$root/share/applications/org.example.Kippfeld.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$root/share/metainfo/org.example.Kippfeld.metainfo.xml" >/dev/null ||
     fail "the metainfo does not validate"
