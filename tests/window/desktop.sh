@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Under a window manager from Debian: the window opens centred with its frame
+# and cannot be maximised; a message is a dialog of the main window that takes
+# the keyboard focus and shows no task of its own; the close box during a
+# shuffle ends the game once the shuffle is done.
+#   desktop.sh openbox|icewm PROGRAM
+source "$(dirname "$0")/lib.sh"
+wm=$1 program=$2
+
+start_xvfb 1280x1024
+start_session_bus
+"$wm" >"$work/wm.log" 2>&1 &
+started_pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+eventually 20 "$wm manages the screen" wm_running
+start_game "$program"
+
+# active_is WINDOW: whether the window has the keyboard focus.
+active_is() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || true
+    [[ "$active" == "$1" ]] || { echo "the focus is on window '$active'" >&2; return 1; }
+}
+# frame WINDOW: "left top right bottom" of the window's frame on the screen.
+frame() {
+    local x y w h l r t b
+    read -r x y w h < <(geometry "$1")
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
+}
+# states_of WINDOW: its _NET_WM_STATE atoms and allowed actions.
+states_of() { xprop -id "$1" _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS; }
+
+eventually 10 "$wm gives the new window the focus" active_is "$game_window"
+read -r left top right bottom < <(frame "$game_window")
+[[ "$left $top" == "403 278" ]] || fail "the frame's top-left corner is at ($left, $top), not at (403, 278)"
+pass "under $wm the window opens with its frame at (403, 278), and has the focus"
+
+# Both messages: take the focus, stay with the main window, close by Return or Escape.
+for message in "kippfeld4 Return" "Informationen Escape"; do
+    read -r title key <<<"$message"
+    if [[ $title == Informationen ]]; then
+        click "$game_window" 309 420  # "(c)"
+    else
+        xdotool key alt+t
+    fi
+    box=$(wait_for_window "$title")
+    eventually 10 "the message $title takes the focus" active_is "$box"
+    owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+' || true)
+    ((owner == game_window)) || fail "the message $title is transient for '$owner', not for the main window"
+    states_of "$box" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the message $title would be a task of its own"
+    states_of "$box" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "the message $title can be maximised"
+    xdotool key "$key"
+    eventually 10 "$key closes the message $title" window_gone "$title"
+    eventually 10 "the main window has the focus again" active_is "$game_window"
+done
+pass "each message takes the focus, belongs to the main window, is no task of its own and closes by its key"
+
+# Maximised from outside, as a title bar's button or a double click would ask, it goes back at once.
+wmctrl -i -r "$game_window" -b add,maximized_vert,maximized_horz
+normal() {
+    local x y w h
+    read -r x y w h < <(geometry "$game_window")
+    [[ "$w $h" == "465 441" ]] && ! xprop -id "$game_window" _NET_WM_STATE | grep -q MAXIMIZED ||
+        { echo "the window is $w × $h, $(xprop -id "$game_window" _NET_WM_STATE)" >&2; return 1; }
+}
+eventually 10 "the window goes back to its size" normal
+pass "a maximised window goes back to its size"
+
+# The close box while shuffles run: the window stays in use until they are done, then the game ends.
+click "$game_window" 36 420  # "&Start"
+xdotool key alt+s alt+s alt+s alt+s alt+s alt+s alt+s
+read -r left top right bottom < <(frame "$game_window")
+read -r _ _ top_extent _ < <(xprop -id "$game_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+xdotool mousemove $((right - top_extent / 2)) $((top + top_extent / 2)) click 1
+sleep 1  # the eight shuffles take at least 8 × 24 ticks of 1/64 s
+window_gone Kippfeld && fail "the close box ended the game before its shuffles were done"
+expect_clean_exit
+pass "the close box during a shuffle ends the game with exit code 0 once the shuffles are done"
