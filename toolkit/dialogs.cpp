@@ -55,7 +55,7 @@ protected:
 void keepOffTaskbar(QWidget& box)
 {
     auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection()) {
         return;
     }
     xcb_connection_t* const connection = x11->connection();

@@ -22,7 +22,7 @@ trap 'exit 143' TERM INT
 fail() {
     echo "FAIL: $*" >&2
     local log
-    for log in "$work"/game.log "$work"/xvfb.log; do
+    for log in "$work"/*.log; do
         if [[ -s "$log" ]]; then
             echo "--- $(basename "$log"):" >&2
             tail -n 60 "$log" >&2
