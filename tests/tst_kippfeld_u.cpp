@@ -574,9 +574,11 @@ void TestKippfeldU::evenAtAnyScale()
         QList<QPair<char, int>> laeufe;
         for (int k = 0; k < ende; ++k) {
             const QColor farbe = waagrecht ? picture.pixelColor(k, mitte) : picture.pixelColor(mitte, k);
-            const char c = farbe == Qt::black ? 'B' : farbe == Qt::white ? 'W' : farbe == Qt::yellow ? 'Y'
-                : farbe == Qt::red                                                                   ? 'R'
-                                                                                                     : '?';
+            const char c = farbe == Qt::black ? 'B'
+                : farbe == Qt::white          ? 'W'
+                : farbe == Qt::yellow         ? 'Y'
+                : farbe == Qt::red            ? 'R'
+                                              : '?';
             QVERIFY2(c != '?', qPrintable(QString("a blurred device pixel at %1").arg(k)));
             if (laeufe.isEmpty() || laeufe.last().first != c) {
                 laeufe << qMakePair(c, 0);
@@ -689,7 +691,8 @@ void TestKippfeldU::everySliderNotificationResets_data()
         << 8 << Bedienung([](TForm1& f) { QTest::keyPress(f.TrackBar1->widget(), Qt::Key_Down); })
         << Bedienung([](TForm1& f) { QTest::keyRelease(f.TrackBar1->widget(), Qt::Key_Down); }) << 9;
     QTest::newRow("the release of a press on the channel")
-        << 8 << Bedienung([](TForm1& f) { QTest::mousePress(f.TrackBar1->widget(), Qt::LeftButton, {}, QPoint(22, 320)); })
+        << 8
+        << Bedienung([](TForm1& f) { QTest::mousePress(f.TrackBar1->widget(), Qt::LeftButton, {}, QPoint(22, 320)); })
         << Bedienung([](TForm1& f) { QTest::mouseRelease(f.TrackBar1->widget(), Qt::LeftButton, {}, QPoint(22, 320)); })
         << 10;
 }
@@ -1131,11 +1134,14 @@ void TestKippfeldU::startDuringShuffle_data()
 
     // The inner shuffle's 24 moves, then what the outer one had left, drawn on from the inner one.
     QTest::newRow("after the first step: 23 left")
-        << 0 << QStringList{"RYRYYRRY", "YYYRYYYR", "YRRYRYYY", "RYYRYRYY", "RRRYRRYR", "RRRRRYRR", "RYYRYRRR", "YRYRRYYR"};
+        << 0
+        << QStringList{"RYRYYRRY", "YYYRYYYR", "YRRYRYYY", "RYYRYRYY", "RRRYRRYR", "RRRRRYRR", "RYYRYRRR", "YRYRRYYR"};
     QTest::newRow("after step 11: 13 left")
-        << 10 << QStringList{"RRYYRYYR", "YRRRYYYY", "YRRRRYYR", "RYYYRYYY", "RRRRRRRR", "YYRYRYYR", "YRRYRRRR", "RYRYYYYR"};
+        << 10
+        << QStringList{"RRYYRYYR", "YRRRYYYY", "YRRRRYYR", "RYYYRYYY", "RRRRRRRR", "YYRYRYYR", "YRRYRRRR", "RYRYYYYR"};
     QTest::newRow("after the last step: none left")
-        << 23 << QStringList{"RYRRRYYR", "RRRYRRRY", "RRRRRYRR", "YRRRRYRY", "YYRYYRYY", "RRRRYYYR", "RRYRYRYR", "RRYRRRYY"};
+        << 23
+        << QStringList{"RYRRRYYR", "RRRYRRRY", "RRRRRYRR", "YRRRRYRY", "YYRYYRYY", "RRRRYYYR", "RRYRYRYR", "RRYRRRYY"};
 }
 
 void TestKippfeldU::startDuringShuffle()

@@ -124,6 +124,7 @@ private slots:
     void accessKeys();
     void messageBox_data();
     void messageBox();
+    void messageCentredOnTheMainWindowsScreen();
     void messageSinkTakesTheMessages();
     // Must stay last: a request to end cannot be taken back.
     void noMessageOnceTerminated();
@@ -478,8 +479,8 @@ void TestToolkit::trackBarWheel()
     QSlider& slider = sliderOf(*f.trackBar);
     slider.setValue(start);
     const QPointF at = QRectF(slider.rect()).center();
-    QWheelEvent wheel(at, slider.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent wheel(
+        at, slider.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&slider, &wheel);
 
     QCOMPARE(f.seen, seen);
@@ -675,6 +676,31 @@ void TestToolkit::messageBox()
     QVERIFY2(!(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)), "nothing but a close box");
     const QPoint screenCentre = form.widget()->screen()->availableGeometry().center();
     QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
+}
+
+void TestToolkit::messageCentredOnTheMainWindowsScreen()
+{
+    if (QGuiApplication::screens().size() < 2) {
+        QSKIP("needs two screens: run with QT_QPA_PLATFORM=offscreen:configfile=tests/two_screens.json");
+    }
+    QScreen* const second = QGuiApplication::screens().at(1);
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    form.widget()->move(second->geometry().topLeft() + QPoint(100, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QTRY_COMPARE(form.widget()->screen(), second);
+
+    QPoint centre;
+    QTimer::singleShot(0, this, [&centre] {
+        QWidget* box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box->isVisible());
+        centre = box->frameGeometry().center();
+        box->close();
+    });
+    toolkit::showMessage("Auf dem zweiten Bildschirm");
+
+    QVERIFY2((centre - second->availableGeometry().center()).manhattanLength() <= 2,
+        qPrintable(QString("the box stands at (%1, %2)").arg(centre.x()).arg(centre.y())));
 }
 
 void TestToolkit::messageSinkTakesTheMessages()

@@ -67,8 +67,8 @@ void keepOffTaskbar(QWidget& box)
     };
     // Set before the box is mapped, where window managers read it; Qt keeps it.
     const xcb_atom_t skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(box.winId()),
-        atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(box.winId()), atom("_NET_WM_STATE"),
+        XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
 }
 
 void show(MessageKind kind, const std::string& title, const std::string& text)
