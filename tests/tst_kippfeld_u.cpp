@@ -1,4 +1,5 @@
 #include "kippfeld_u.h"
+#include "paintcounter.h"
 #include "testmain.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/ticks.h"
@@ -837,17 +838,9 @@ void TestKippfeldU::firstAndSecondShuffle()
 
 void TestKippfeldU::everyShuffleStepIsPainted()
 {
-    struct Malzaehler : QObject {
-        int bilder = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            bilder += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } zaehler;
-    form->Image1->widget()->installEventFilter(&zaehler);
+    PaintCounter zaehler(*form->Image1->widget());
     QList<int> bilderBeimLesen;
-    beiTick = [&](std::uint32_t) { bilderBeimLesen << zaehler.bilder; };
+    beiTick = [&](std::uint32_t) { bilderBeimLesen << zaehler.paints; };
 
     // The hardest case: the corner press leaves a repaint pending and the
     // counters at 60 and 4, which the shuffle's first move, (1, 1), shows

@@ -1,3 +1,4 @@
+#include "paintcounter.h"
 #include "testmain.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
@@ -288,15 +289,7 @@ void TestToolkit::processMessagesRepaintsInsideAPostedCall()
     auto* image = form.add<toolkit::Image>(Bounds{0, 0, 40, 40});
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
-    image->widget()->installEventFilter(&counter);
+    PaintCounter counter(*image->widget());
     toolkit::Canvas& canvas = image->canvas();
 
     // Qt's glib dispatcher leaves a repaint that was pending when a posted

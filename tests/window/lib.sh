@@ -146,13 +146,13 @@ expect_colour() {
 
 # shows WINDOW X,Y=COLOUR...: whether a fresh shot of the window has those colours there.
 shows() {
-    local window=$1 spec got
+    local window=$1 check got
     shift
     shoot "$window" "$work/now"
-    for spec in "$@"; do
-        local at=${spec%=*}
+    for check in "$@"; do
+        local at=${check%=*}
         got=$(colour "$work/now" "${at%,*}" "${at#*,}")
-        [[ "$got" == "${spec#*=}" ]] || { echo "pixel ($at) is $got, not ${spec#*=}" >&2; return 1; }
+        [[ "$got" == "${check#*=}" ]] || { echo "pixel ($at) is $got, not ${check#*=}" >&2; return 1; }
     done
 }
 
@@ -161,14 +161,14 @@ shows() {
 board_shows() {
     local window=$1 cell=$2 j=0 row i
     shift 2
-    local specs=()
+    local checks=()
     for row in "$@"; do
         for ((i = 0; i < ${#row}; ++i)); do
-            specs+=("$((i * cell + cell / 2)),$((j * cell + cell / 2))=${row:i:1}")
+            checks+=("$((i * cell + cell / 2)),$((j * cell + cell / 2))=${row:i:1}")
         done
         j=$((j + 1))
     done
-    shows "$window" "${specs[@]}"
+    shows "$window" "${checks[@]}"
 }
 
 # board_size WINDOW: the board size N whose cells the window shows, on an image of 400 pixels.

@@ -36,15 +36,15 @@ grep -q 'set_app_id("org.example.Kippfeld")' "$work/game.log" || fail "the app i
 main=$(grep -oE 'xdg_toplevel@[0-9]+\.set_app_id' "$work/game.log" | head -n 1 | cut -d. -f1)
 pass "the board is drawn at ($bx, $by), and the app id is org.example.Kippfeld"
 
-# shows_at X,Y=COLOUR...: board positions, on the output window.
+# on_board X,Y=COLOUR...: whether the board shows those colours, at positions from its top-left pixel.
 on_board() {
-    local specs=() spec at
-    for spec in "$@"; do
-        at=${spec%=*}
-        specs+=("$((bx + ${at%,*})),$((by + ${at#*,}))=${spec#*=}")
+    local checks=() check at
+    for check in "$@"; do
+        at=${check%=*}
+        checks+=("$((bx + ${at%,*})),$((by + ${at#*,}))=${check#*=}")
     done
     xdotool mousemove --window "$output" 1000 740
-    shows "$output" "${specs[@]}"
+    shows "$output" "${checks[@]}"
 }
 xdotool mousemove --window "$output" $((bx + 25)) $((by + 25)) click 1
 eventually 10 "a press on the corner cell turns its block" on_board 25,25=R 75,75=R 125,125=Y
