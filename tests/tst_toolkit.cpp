@@ -125,6 +125,8 @@ private slots:
     void accessKeys();
     void messageBox_data();
     void messageBox();
+    void maximisedFormGoesBack();
+    void minimisedMessageCloses();
     void messageCentredOnTheMainWindowsScreen();
     void messageSinkTakesTheMessages();
     // Must stay last: a request to end cannot be taken back.
@@ -669,6 +671,44 @@ void TestToolkit::messageBox()
     QVERIFY2(!(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)), "nothing but a close box");
     const QPoint screenCentre = form.widget()->screen()->availableGeometry().center();
     QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
+}
+
+void TestToolkit::maximisedFormGoesBack()
+{
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+
+    form.widget()->windowHandle()->setWindowState(Qt::WindowMaximized);  // as a window manager would
+
+    QTRY_COMPARE(form.widget()->windowState(), Qt::WindowNoState);
+    QTRY_COMPARE(form.widget()->size(), QSize(465, 441));
+}
+
+void TestToolkit::minimisedMessageCloses()
+{
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QTimer::singleShot(0, this, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box->isVisible());
+        box->windowHandle()->setWindowState(Qt::WindowMinimized);  // as a title bar's button would
+    });
+    bool closedByFallback = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, this, [&closedByFallback] {
+        if (QWidget* stuck = QApplication::activeModalWidget()) {
+            closedByFallback = true;
+            stuck->close();
+        }
+    });
+    fallback.start(5000);
+
+    toolkit::showMessage("Weg damit");
+
+    QVERIFY2(!closedByFallback, "the minimised box stayed open, holding the game out of sight");
 }
 
 void TestToolkit::messageCentredOnTheMainWindowsScreen()

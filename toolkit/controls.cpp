@@ -120,6 +120,17 @@ public:
         });
     }
 
+    // Qt's access key is Alt with the letter as typed without Shift; the player
+    // may hold Shift too.
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+        const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+        if (!accessKey.isEmpty()) {
+            grabShortcut(QKeyCombination(accessKey[0].keyboardModifiers() | Qt::ShiftModifier, accessKey[0].key()));
+        }
+    }
+
 protected:
     // Qt clicks a button for its Alt access key only after a short animation;
     // the player expects the command at once.
@@ -147,18 +158,6 @@ protected:
             }
         }
         QPushButton::keyPressEvent(event);
-    }
-
-public:
-    // Qt's access key is Alt with the letter as typed without Shift; the player
-    // may hold Shift too.
-    void setCaption(const QString& caption)
-    {
-        setText(caption);
-        const QKeySequence accessKey = QKeySequence::mnemonic(caption);
-        if (!accessKey.isEmpty()) {
-            grabShortcut(QKeyCombination(accessKey[0].keyboardModifiers() | Qt::ShiftModifier, accessKey[0].key()));
-        }
     }
 
 private:

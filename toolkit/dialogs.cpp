@@ -81,8 +81,7 @@ void show(MessageKind kind, const std::string& title, const std::string& text)
         sink()(kind, title, text);
         return;
     }
-    // A dialog of the main window: window managers keep it above the game and
-    // off the task list, and offer no way to hide it while it holds the game.
+    // A dialog of the main window, which window managers keep above the game.
     QWidget* const owner = mainForm() ? mainForm()->widget() : nullptr;
     CentredMessageBox box(kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::NoIcon,
         QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
