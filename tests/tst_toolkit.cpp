@@ -679,7 +679,7 @@ void TestToolkit::maximisedFormGoesBack()
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
 
-    form.widget()->windowHandle()->setWindowState(Qt::WindowMaximized);  // as a window manager would
+    form.widget()->showMaximized();  // as a window manager would have it
 
     QTRY_COMPARE(form.widget()->windowState(), Qt::WindowNoState);
     QTRY_COMPARE(form.widget()->size(), QSize(465, 441));
