@@ -87,7 +87,11 @@ eventually() {
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@" 2>"$work/eventually"; do
-        game_died && fail "the game died while waiting until $what"
+        # Dead since the last try: one more look, for what its end brought about.
+        if game_died; then
+            "$@" 2>"$work/eventually" && return 0
+            fail "the game died while waiting until $what"
+        fi
         ((SECONDS < deadline)) || fail "not within $seconds s: $what; $(cat "$work/eventually")"
         sleep 0.1
     done
