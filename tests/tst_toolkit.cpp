@@ -85,6 +85,28 @@ struct SliderForm {
     }
 };
 
+// Closes a modal box still open after 5 s, so that a test whose way of
+// closing it fails still ends, and can tell.
+class ModalFallback {
+public:
+    ModalFallback()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (QWidget* stuck = QApplication::activeModalWidget()) {
+                closed_ = true;
+                stuck->close();
+            }
+        });
+        timer_.start(5000);
+    }
+    bool hadToClose() const { return closed_; }
+
+private:
+    QTimer timer_;
+    bool closed_ = false;
+};
+
 void showActive(toolkit::Form& form)
 {
     form.showCentred();
@@ -641,24 +663,14 @@ void TestToolkit::messageBox()
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(closeKey));
         }
     });
-    // Should a key fail to close the box, the test still ends, and fails.
-    bool closedByFallback = false;
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    connect(&fallback, &QTimer::timeout, this, [&closedByFallback] {
-        if (QWidget* stuck = QApplication::activeModalWidget()) {
-            closedByFallback = true;
-            stuck->close();
-        }
-    });
-    fallback.start(5000);
+    const ModalFallback fallback;
     if (kind == toolkit::MessageKind::Plain) {
         toolkit::showMessage("Zeile eins\n  Zeile zwei");
     } else {
         toolkit::showInformation("Zeile eins\n  Zeile zwei");
     }
 
-    QVERIFY2(!closedByFallback, "the key did not close the box");
+    QVERIFY2(!fallback.hadToClose(), "the key did not close the box");
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, QString("Zeile eins\n  Zeile zwei"));
     QCOMPARE(seen.icon, icon);
@@ -695,20 +707,11 @@ void TestToolkit::minimisedMessageCloses()
         QTRY_VERIFY(box->isVisible());
         box->windowHandle()->setWindowState(Qt::WindowMinimized);  // as a title bar's button would
     });
-    bool closedByFallback = false;
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    connect(&fallback, &QTimer::timeout, this, [&closedByFallback] {
-        if (QWidget* stuck = QApplication::activeModalWidget()) {
-            closedByFallback = true;
-            stuck->close();
-        }
-    });
-    fallback.start(5000);
+    const ModalFallback fallback;
 
     toolkit::showMessage("Weg damit");
 
-    QVERIFY2(!closedByFallback, "the minimised box stayed open, holding the game out of sight");
+    QVERIFY2(!fallback.hadToClose(), "the minimised box stayed open, holding the game out of sight");
 }
 
 void TestToolkit::messageCentredOnTheMainWindowsScreen()
