@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 namespace testmain {
 
@@ -25,10 +26,19 @@ template <class... TestClasses> int runAll(int argc, char** argv)
         return std::ranges::any_of(arguments, [&](const char* argument) { return namesFunctionOf(meta, argument); });
     };
     const bool anyNamed = (named(TestClasses::staticMetaObject) || ...);
+    // Qt Test's crash handler, installed by every run, would chain a later
+    // run's handler to an earlier one's, which returns into the fault again:
+    // a crash then repeats until the time limit. Only the first run has one.
+    std::vector<char*> withoutCrashHandler(argv, argv + argc);
+    char noCrashHandler[] = "-nocrashhandler";
+    withoutCrashHandler.push_back(noCrashHandler);
+    bool first = true;
     int failed = 0;
     const auto run = [&](auto&& test) {
         if (!anyNamed || named(test.staticMetaObject)) {
-            failed |= QTest::qExec(&test, argc, argv);
+            failed |= first ? QTest::qExec(&test, argc, argv)
+                            : QTest::qExec(&test, int(withoutCrashHandler.size()), withoutCrashHandler.data());
+            first = false;
         }
     };
     (run(TestClasses{}), ...);

@@ -31,6 +31,9 @@ namespace {
 
 constexpr int closeBox = 0;
 
+// What reached the message handler that was installed before the application started.
+QStringList messagesToTheFirstHandler;
+
 const toolkit::FormSettings testFormSettings{
     .caption = "Test", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441};
 
@@ -136,18 +139,24 @@ private slots:
     void trackBarKeys_data();
     void trackBarKeys();
     void trackBarSilentWhenSetUp();
+    void trackBarMarksOnBothSides();
     void trackBarChannelPagesTowardsPressUntilReached_data();
     void trackBarChannelPagesTowardsPressUntilReached();
+    void trackBarHeldPressWaitsThenRepeats();
     void trackBarDragBackStillNotifies();
     void trackBarWheel_data();
     void trackBarWheel();
     void messageEndsAHeldPressOnTheChannel();
     void argumentsAreIgnored();
+    void messagesAfterStartUpGoOnAsBefore();
     void accessKeys_data();
     void accessKeys();
     void messageBox_data();
     void messageBox();
-    void maximisedFormGoesBack();
+    void enlargedFormGoesBack_data();
+    void enlargedFormGoesBack();
+    void enlargedMessageGoesBack_data();
+    void enlargedMessageGoesBack();
     void minimisedMessageCloses();
     void messageCentredOnTheMainWindowsScreen();
     void messageSinkTakesTheMessages();
@@ -419,40 +428,96 @@ void TestToolkit::trackBarSilentWhenSetUp()
     QCOMPARE(handleRect(sliderOf(*f.trackBar)).height(), 20);
 }
 
+void TestToolkit::trackBarMarksOnBothSides()
+{
+    SliderForm f;
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    const QImage shown = slider.grab().toImage();
+    const QRect handle = handleRect(slider);
+    const QColor background = shown.pixelColor(0, 0);
+
+    // Rows with a mark in the strip between the slider's edge and the thumb, on each side.
+    const auto markedRows = [&](int fromX, int toX) {
+        int rows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool marked = false;
+            for (int x = fromX; x < toX; ++x) {
+                marked = marked || shown.pixelColor(x, y) != background;
+            }
+            rows += marked ? 1 : 0;
+        }
+        return rows;
+    };
+    QCOMPARE(markedRows(0, handle.left() - 1), 15);
+    QCOMPARE(markedRows(handle.right() + 2, shown.width()), 15);
+}
+
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("pointer");  // the position whose thumb covers the press
+    QTest::addColumn<int>("movedTo");  // where the pointer goes while the button is held, 0 for nowhere
     QTest::addColumn<QList<int>>("seen");
 
     // The last notification is the release's.
-    QTest::newRow("below the thumb: pages down by 2") << 8 << 20 << QList<int>{10, 12, 14, 16, 18, 20, 20};
-    QTest::newRow("above the thumb: pages up by 2") << 20 << 6 << QList<int>{18, 16, 14, 12, 10, 8, 6, 6};
-    QTest::newRow("stops at the pointer, short of the end") << 6 << 11 << QList<int>{8, 10, 12, 12};
+    QTest::newRow("below the thumb: pages down by 2") << 8 << 20 << 0 << QList<int>{10, 12, 14, 16, 18, 20, 20};
+    QTest::newRow("above the thumb: pages up by 2") << 20 << 6 << 0 << QList<int>{18, 16, 14, 12, 10, 8, 6, 6};
+    QTest::newRow("stops at the pointer, short of the end") << 6 << 11 << 0 << QList<int>{8, 10, 12, 12};
+    QTest::newRow("follows the pointer moved while held") << 6 << 20 << 11 << QList<int>{8, 10, 12, 12};
 }
 
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached()
 {
     QFETCH(int, start);
     QFETCH(int, pointer);
+    QFETCH(int, movedTo);
     QFETCH(QList<int>, seen);
 
     SliderForm f;
     f.form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
     QSlider& slider = sliderOf(*f.trackBar);
-    slider.setValue(pointer);
-    const QPoint at = handleRect(slider).center();
+    const auto thumbCentreAt = [&slider](int position) {
+        slider.setValue(position);
+        return handleRect(slider).center();
+    };
+    QPoint at = thumbCentreAt(pointer);
+    const QPoint moved = movedTo ? thumbCentreAt(movedTo) : at;
     slider.setValue(start);
     QVERIFY(!handleRect(slider).contains(at));
 
     QTest::mousePress(&slider, Qt::LeftButton, {}, at);
     QCOMPARE(f.seen.size(), 1);
+    at = moved;
+    QTest::mouseMove(&slider, at);
     QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), seen.size() - 1, 10000);
     QTest::qWait(300);  // no paging beyond the pointer
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
 
     QCOMPARE(f.seen, seen);
+}
+
+void TestToolkit::trackBarHeldPressWaitsThenRepeats()
+{
+    SliderForm f;
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    const QPoint nearBottom(handleRect(slider).center().x(), slider.height() - 5);
+    auto* const repeat = slider.findChild<QTimer*>();
+    QVERIFY(repeat);
+
+    // Read from the timer, not the clock: a busy machine stretches every wait.
+    QTest::mousePress(&slider, Qt::LeftButton, {}, nearBottom);
+    QVERIFY(repeat->isActive());
+    QCOMPARE(repeat->interval(), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), 2, 10000);
+    QVERIFY(repeat->isActive());
+    QCOMPARE(repeat->interval(), 100);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, nearBottom);
+    QVERIFY(!repeat->isActive());
 }
 
 void TestToolkit::trackBarDragBackStillNotifies()
@@ -545,6 +610,12 @@ void TestToolkit::argumentsAreIgnored()
     QCOMPARE(form.widget()->pos(), QPoint((desktop.width() - 473) / 2, (desktop.height() - 468) / 2));
 }
 
+void TestToolkit::messagesAfterStartUpGoOnAsBefore()
+{
+    // Said in main() once the application had started.
+    QVERIFY2(messagesToTheFirstHandler.contains("nach dem Start"), qPrintable(messagesToTheFirstHandler.join('|')));
+}
+
 void TestToolkit::accessKeys_data()
 {
     QTest::addColumn<QString>("focus");
@@ -611,7 +682,7 @@ void TestToolkit::messageBox_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
 
-    const QString appTitle = QString::fromStdString(toolkit::applicationTitle());
+    const QString appTitle = "tst_toolkit";  // the program file's name
     QTest::newRow("plain message closed by Enter")
         << toolkit::MessageKind::Plain << int(Qt::Key_Return) << appTitle << int(QMessageBox::NoIcon);
     QTest::newRow("plain message closed by keypad Enter")
@@ -685,16 +756,59 @@ void TestToolkit::messageBox()
     QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
 }
 
-void TestToolkit::maximisedFormGoesBack()
+void TestToolkit::enlargedFormGoesBack_data()
 {
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("maximised") << int(Qt::WindowMaximized);
+    QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+}
+
+void TestToolkit::enlargedFormGoesBack()
+{
+    QFETCH(int, state);
+
     toolkit::Form form(testFormSettings);
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
 
-    form.widget()->showMaximized();  // as a window manager would have it
+    form.widget()->setWindowState(Qt::WindowState(state));  // as a window manager would have it
 
     QTRY_COMPARE(form.widget()->windowState(), Qt::WindowNoState);
     QTRY_COMPARE(form.widget()->size(), QSize(465, 441));
+}
+
+void TestToolkit::enlargedMessageGoesBack_data()
+{
+    enlargedFormGoesBack_data();
+}
+
+void TestToolkit::enlargedMessageGoesBack()
+{
+    QFETCH(int, state);
+
+    toolkit::Form form(testFormSettings);
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QSize shown, afterwards;
+    Qt::WindowStates after;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box->isVisible());
+        shown = box->size();
+        box->setWindowState(Qt::WindowState(state));  // as a window manager would have it
+        QTRY_COMPARE(box->windowState(), Qt::WindowNoState);
+        after = box->windowState();
+        afterwards = box->size();
+        box->close();
+    });
+    const ModalFallback fallback;
+
+    toolkit::showMessage("Bleib klein");
+
+    QVERIFY(!fallback.hadToClose());
+    QCOMPARE(after, Qt::WindowNoState);
+    QCOMPARE(afterwards, shown);
 }
 
 void TestToolkit::minimisedMessageCloses()
@@ -773,14 +887,18 @@ void TestToolkit::noMessageOnceTerminated()
     QVERIFY2(form.widget()->isVisible(), "the window stays until the main loop ends");
 }
 
-// The application is given Qt's own options, which it must ignore like any argument.
+// The application is given Qt's own options, which it must ignore like any
+// argument; and Qt's messages after start-up go where they went before it.
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messagesToTheFirstHandler << text; });
     std::array<std::string, 8> qtOptions{
         argv[0], "-reverse", "-qwindowtitle", "Fremd", "-qwindowgeometry", "300x200+5+7", "-platform", "minimal"};
     std::array<char*, 8> withQtOptions;
     std::ranges::transform(qtOptions, withQtOptions.begin(), [](std::string& option) { return option.data(); });
     toolkit::Application application(int(withQtOptions.size()), withQtOptions.data());
+    qWarning("nach dem Start");
     return testmain::runAll<TestToolkit>(argc, argv);
 }
 #include "tst_toolkit.moc"

@@ -317,7 +317,7 @@ private:
     }
 
     TrackBar& trackBar_;
-    QTimer pageRepeat_;
+    QTimer pageRepeat_{this};
     QPoint pointer_;
     bool held_ = false;
     bool pagingUp_ = false;

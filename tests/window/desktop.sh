@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Under a window manager from Debian: the window opens centred with its frame
 # and cannot be maximised; a message is a dialog of the main window that takes
-# the keyboard focus and shows no task of its own; the close box during a
-# shuffle ends the game once the shuffle is done.
+# the keyboard focus, shows no task of its own and stands at the centre of the
+# work area; the close box during a shuffle ends the game once the shuffle is
+# done. What each window manager lets a check catch:
+# - IceWM honours the hints against maximising, and keeps a task bar that makes
+#   the work area smaller than the screen: there the checks are that neither
+#   window offers maximising, and that a message is centred on the work area,
+#   not on the screen.
+# - Openbox offers maximising whatever the hints say, and has no panel: there
+#   the check is that a maximised window goes back to its size.
 #   desktop.sh openbox|icewm PROGRAM
 source "$(dirname "$0")/lib.sh"
 wm=$1 program=$2
@@ -28,6 +35,16 @@ frame() {
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
 }
+# centred_on_work_area WINDOW: whether the window stands at the centre of the work area, to a
+# pixel. The window, not its frame: the frame's title bar comes only once the window is shown.
+centred_on_work_area() {
+    local left top width height x y w h
+    read -r left top width height < <(geometry "$1")
+    read -r x y w h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    ((2 * left + width - 2 * x - w <= 2 && 2 * x + w - 2 * left - width <= 2 &&
+        2 * top + height - 2 * y - h <= 2 && 2 * y + h - 2 * top - height <= 2)) ||
+        { echo "the window is $width × $height at ($left, $top), the work area $w × $h at ($x, $y)" >&2; return 1; }
+}
 # states_of WINDOW: its _NET_WM_STATE atoms and allowed actions.
 states_of() { xprop -id "$1" _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS; }
 
@@ -49,23 +66,31 @@ for message in "kippfeld4 Return" "Informationen Escape"; do
     owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+' || true)
     ((owner == game_window)) || fail "the message $title is transient for '$owner', not for the main window"
     states_of "$box" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the message $title would be a task of its own"
-    states_of "$box" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "the message $title can be maximised"
+    if [[ $wm == icewm ]]; then
+        states_of "$box" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "the message $title can be maximised"
+    fi
+    eventually 10 "the message $title stands at the centre of the work area" centred_on_work_area "$box"
     xdotool key "$key"
     eventually 10 "$key closes the message $title" window_gone "$title"
     eventually 10 "the main window has the focus again" active_is "$game_window"
 done
-pass "each message takes the focus, belongs to the main window, is no task of its own and closes by its key"
+pass "each message takes the focus, belongs to the main window, is no task of its own, stands at the centre of the work area and closes by its key"
 
-# Maximised from outside, as a title bar's button or a double click would ask, it goes back at once.
-wmctrl -i -r "$game_window" -b add,maximized_vert,maximized_horz
-normal() {
-    local x y w h
-    read -r x y w h < <(geometry "$game_window")
-    [[ "$w $h" == "465 441" ]] && ! xprop -id "$game_window" _NET_WM_STATE | grep -q MAXIMIZED ||
-        { echo "the window is $w × $h, $(xprop -id "$game_window" _NET_WM_STATE)" >&2; return 1; }
-}
-eventually 10 "the window goes back to its size" normal
-pass "a maximised window goes back to its size"
+if [[ $wm == icewm ]]; then
+    states_of "$game_window" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "$wm offers to maximise the window"
+    pass "$wm offers no maximising"
+else
+    # Maximised from outside, as a title bar's button or a double click would ask, it goes back at once.
+    wmctrl -i -r "$game_window" -b add,maximized_vert,maximized_horz
+    normal() {
+        local x y w h
+        read -r x y w h < <(geometry "$game_window")
+        [[ "$w $h" == "465 441" ]] && ! xprop -id "$game_window" _NET_WM_STATE | grep -q MAXIMIZED ||
+            { echo "the window is $w × $h, $(xprop -id "$game_window" _NET_WM_STATE)" >&2; return 1; }
+    }
+    eventually 10 "the window goes back to its size" normal
+    pass "a maximised window goes back to its size"
+fi
 
 # The close box while shuffles run: the window stays in use until they are done, then the game ends.
 click "$game_window" 36 420  # "&Start"

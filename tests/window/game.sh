@@ -17,13 +17,21 @@ shoot "$game_window" "$held"
 sleep 0.7  # long enough for the rest of the shuffle, had it gone on
 shoot "$game_window" "$shot"
 cmp -s "$held" "$shot" || fail "the shuffle went on while the hint was open"
-[[ "$(colour "$held" 75 25)$(colour "$held" 75 75)" == RR ]] && fail "the shuffle had finished before the hint"
+# Held before its last step, the board differs from the final one in some cell the hint leaves in view.
+held_rows=($(board_rows "$held" 50 8))
+unfinished=false
+for ((j = 0; j < 8; ++j)); do
+    for ((i = 0; i < 8; ++i)); do
+        cell=${held_rows[j]:i:1}
+        [[ "$cell" =~ [YR] && "$cell" != "${first_shuffle[j]:i:1}" ]] && unfinished=true
+    done
+done
+$unfinished || fail "the shuffle had finished before the hint: the board held is ${held_rows[*]}"
 pass "the hint holds the shuffle"
 xdotool windowfocus --sync "$hint"
 xdotool key Escape
 eventually 10 "Esc closes the hint" window_gone kippfeld4
-eventually 10 "the first shuffle leaves the board it always leaves" board_shows "$game_window" 50 \
-    YRYRYYYY YRRRRYRY YYYYRRYR RYYRRYRY RRYYYRRR RYRRRYYR RYYYYRRY RRRRYYYR
+eventually 10 "the first shuffle leaves the board it always leaves" board_shows "$game_window" 50 "${first_shuffle[@]}"
 pass "the first shuffle leaves the board it always leaves"
 
 moves="1,1 7,2 3,6 3,2 3,4 1,4 1,7 1,3 8,3 7,3 6,7 6,3 2,3 4,2 7,3 4,2 7,3 7,8 4,8 7,1 2,2 5,1 5,1 7,6"

@@ -22,8 +22,7 @@ xdotool key Caps_Lock
 pass "Alt+Shift+T, and Alt+T or Alt+Shift+T with Caps Lock, show the hint"
 
 xdotool key alt+shift+s
-eventually 20 "Alt+Shift+S shuffles the first game" board_shows "$game_window" 50 \
-    YRYRYYYY YRRRRYRY YYYYRRYR RYYRRYRY RRYYYRRR RYRRRYYR RYYYYRRY RRRRYYYR
+eventually 20 "Alt+Shift+S shuffles the first game" board_shows "$game_window" 50 "${first_shuffle[@]}"
 pass "Alt+Shift+S starts a game"
 
 # The wheel on the slider: up towards 6 at the top, down towards 20, two positions a notch.

@@ -175,6 +175,18 @@ board_shows() {
     shows "$window" "${checks[@]}"
 }
 
+# board_rows FILE CELL N: the first N rows of N cells of a shot, a letter for each cell's centre.
+board_rows() {
+    local i j row
+    for ((j = 0; j < $3; ++j)); do
+        row=
+        for ((i = 0; i < $3; ++i)); do
+            row+=$(colour "$1" $((i * $2 + $2 / 2)) $((j * $2 + $2 / 2)) | cut -c1)
+        done
+        echo "$row"
+    done
+}
+
 # board_size WINDOW: the board size N whose cells the window shows, on an image of 400 pixels.
 board_size() {
     local width gap n
@@ -210,23 +222,22 @@ expect_clean_exit() {
     [[ "$code" == 0 ]] || fail "the game ended with exit code $code"
 }
 
-# close_message TITLE KEY: waits for the message, then closes it with the key.
+# close_message TITLE KEY: waits for the message, then closes it with one press of the key.
 close_message() {
     local box
     box=$(wait_for_window "$1") || exit 1
-    for _ in $(seq 30); do
-        xdotool windowfocus --sync "$box" key "$2" 2>/dev/null || true
-        sleep 1
-        window_gone "$1" && return 0
-    done
-    fail "$2 did not close the message $1"
+    xdotool windowfocus --sync "$box" key "$2"
+    eventually 10 "$2 closes the message $1" window_gone "$1"
 }
 
-# play_session: a little of everything a player does, then "&Ende".
+# The board the first shuffle of a run leaves at N = 8, row by row from the top.
+first_shuffle=(YRYRYYYY YRRRRYRY YYYYRRYR RYYRRYRY RRYYYRRR RYRRRYYR RYYYYRRY RRRRYYYR)
+
+# play_session: a little of everything a player does, then "&Ende" while a shuffle runs.
 play_session() {
     xdotool windowfocus --sync "$game_window"
     click "$game_window" 36 420  # "&Start"
-    sleep 2
+    eventually 60 "the first shuffle has finished" board_shows "$game_window" 50 "${first_shuffle[@]}"
     click "$game_window" 25 25
     click "$game_window" 175 175 3
     click "$game_window" 375 375 2 2
@@ -234,10 +245,9 @@ play_session() {
     close_message "$(basename "$game_program")" Return
     click "$game_window" 309 420  # "(c)"
     close_message Informationen Escape
+    # The focus is back on "(c)", the last button clicked, and Tab takes it on to the slider.
     xdotool windowfocus --sync "$game_window"
-    xdotool key Tab Tab Tab Tab End Page_Up Home
-    sleep 1
-    xdotool key alt+s
-    sleep 2
-    xdotool key alt+e
+    xdotool key Tab End Page_Up Home
+    eventually 30 "Home on the slider gives N = 6" size_is "$game_window" 6
+    xdotool key alt+s alt+e
 }

@@ -52,8 +52,17 @@ pass "a press reaches the board"
 
 xdotool mousemove --window "$output" $((bx + 188)) $((by + 420)) click 1  # "&Tip"
 eventually 10 "the hint opens as a dialog of the main window" grep -qE "xdg_toplevel@[0-9]+\.set_parent\($main\)" "$work/game.log"
-xdotool key Return
 dialog=$(grep -oE "xdg_toplevel@[0-9]+\.set_parent\($main\)" "$work/game.log" | tail -n 1 | cut -d. -f1)
+# The hint's surface: the last ones made with these ids, since ids of objects gone are taken again.
+xdg_surface=$(grep -oE "xdg_surface@[0-9]+\.get_toplevel\(new id $dialog\)" "$work/game.log" | tail -n 1 | cut -d. -f1)
+surface=$(grep -oE "get_xdg_surface\(new id $xdg_surface, wl_surface@[0-9]+\)" "$work/game.log" | tail -n 1 |
+    grep -oE 'wl_surface@[0-9]+')
+# A key sent before the compositor gives the hint the keyboard would go to the main window.
+hint_has_keyboard() {
+    sed -n "/$dialog\.set_parent/,\$p" "$work/game.log" | grep -qE "wl_keyboard@[0-9]+\.enter\([0-9]+, $surface,"
+}
+eventually 10 "the hint gets the keyboard" hint_has_keyboard
+xdotool key Return
 eventually 10 "Return closes the hint" grep -q "$dialog.destroy()" "$work/game.log"
 pass "the hint is a dialog of the main window, and Return closes it"
 
