@@ -22,6 +22,8 @@ const std::string copyrightText = "     Copyright © 2026 Das Kippfeld-Team\n"
                                   "kippfeld@example.org";
 
 const toolkit::Font zahlenSchrift{.pixelHeight = 16, .bold = true};
+// On yellow and red black reads under any palette; a dark desktop's light text would not.
+const toolkit::Font farbZahlenSchrift{.pixelHeight = 16, .bold = true, .color = toolkit::colors::black};
 
 // The white gap between neighbouring cells: the last pixels of each cell's slot.
 constexpr int zellAbstand = 2;
@@ -41,10 +43,10 @@ TForm1::TForm1() : Form({.caption = "Kippfeld", .width = 473, .height = 468, .cl
     endeButton = Panel1->add<toolkit::Button>(Bounds{344, 8, 40, 25}, "&Ende");
     gelbLabel = Panel1->add<toolkit::Label>(Bounds{112, 8, 6, 20}, ".");
     gelbLabel->setColor(toolkit::colors::yellow);
-    gelbLabel->setFont(zahlenSchrift);
+    gelbLabel->setFont(farbZahlenSchrift);
     rotLabel = Panel1->add<toolkit::Label>(Bounds{256, 8, 6, 20}, ".");
     rotLabel->setColor(toolkit::colors::red);
-    rotLabel->setFont({.pixelHeight = 16, .bold = true, .color = toolkit::colors::black});
+    rotLabel->setFont(farbZahlenSchrift);
     tipButton = Panel1->add<toolkit::Button>(Bounds{168, 8, 40, 25}, "&Tip");
     auto* const zuegeBox = Panel1->add<toolkit::GroupBox>(Bounds{400, 0, 65, 40}, "Züge");
     GroupBox1 = add<toolkit::GroupBox>(Bounds{400, 0, 65, 400}, "Feldgröße");

@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "kippfeld_u.h"
 #include "paintcounter.h"
 #include "testmain.h"
@@ -6,11 +7,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
 #include <functional>
 #include <memory>
@@ -168,6 +173,11 @@ private slots:
     void layout_data();
     void layout();
     void windowAndTabOrder();
+    void faceOfTheWindow();
+    void captionsFit_data();
+    void captionsFit();
+    void countsReadableUnderAnyPalette_data();
+    void countsReadableUnderAnyPalette();
     void accessibleNames_data();
     void accessibleNames();
     void startState();
@@ -201,6 +211,8 @@ private slots:
     void tipAndNotice();
     void accessKeys_data();
     void accessKeys();
+    void arrowKeyOnAButtonKeepsTheGame_data();
+    void arrowKeyOnAButtonKeepsTheGame();
     void pressWithoutCellSide();
     void startDuringShuffle_data();
     void startDuringShuffle();
@@ -439,6 +451,127 @@ void TestKippfeldU::windowAndTabOrder()
         visited << QApplication::focusWidget();
     }
     QCOMPARE(visited, expected);
+}
+
+void TestKippfeldU::faceOfTheWindow()
+{
+    // The face whose widths the layout fits, as this machine has it installed.
+    for (const toolkit::Control* control : std::initializer_list<const toolkit::Control*>{
+             form.get(), form->neuButton, form->gelbLabel, form->anzLabel, form->CopyRightButton}) {
+        QCOMPARE(QFontInfo(control->widget()->font()).family(), QString("Liberation Sans"));
+    }
+}
+
+void TestKippfeldU::captionsFit_data()
+{
+    QTest::addColumn<Getter>("control");
+    QTest::addColumn<Bedienung>("vorher");  // brings the widest caption the control shows
+
+    const Bedienung nichts = [](TForm1&) {};
+    // At N = 20 a press far off the board shows 400 yellow cells; on an all-red board, 400 red ones.
+    const Bedienung gelb400 = [](TForm1& f) {
+        QTest::keyClick(f.TrackBar1->widget(), Qt::Key_End);
+        druecke(f, QPoint(1000, 1000));
+    };
+    const Bedienung rot400 = [](TForm1& f) {
+        QTest::keyClick(f.TrackBar1->widget(), Qt::Key_End);
+        for (int i = 2; i <= 20; i += 3) {
+            for (int j = 2; j <= 20; j += 3) {
+                f.umgebung(i, j);
+            }
+        }
+        druecke(f, QPoint(1000, 1000));
+    };
+    QTest::newRow("&Start") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << nichts;
+    QTest::newRow("&Tip") << Getter([](TForm1& f) { return f.tipButton->widget(); }) << nichts;
+    QTest::newRow("(c)") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); }) << nichts;
+    QTest::newRow("&Ende") << Getter([](TForm1& f) { return f.endeButton->widget(); }) << nichts;
+    QTest::newRow("group box Züge") << Getter([](TForm1& f) { return f.anzLabel->widget()->parentWidget(); }) << nichts;
+    QTest::newRow("group box Feldgröße") << Getter([](TForm1& f) { return f.GroupBox1->widget(); }) << nichts;
+    QTest::newRow("a four-digit move count")
+        << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << Bedienung([](TForm1& f) {
+               f.anzahlZuege = 999;
+               druecke(f, QPoint(1000, 1000));
+           });
+    QTest::newRow("the largest size") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << gelb400;
+    QTest::newRow("400 yellow cells") << Getter([](TForm1& f) { return f.gelbLabel->widget(); }) << gelb400;
+    QTest::newRow("400 red cells") << Getter([](TForm1& f) { return f.rotLabel->widget(); }) << rot400;
+}
+
+void TestKippfeldU::captionsFit()
+{
+    QFETCH(Getter, control);
+    QFETCH(Bedienung, vorher);
+
+    vorher(*form);
+
+    QWidget* widget = control(*form);
+    QStyle* style = widget->style();
+    QRect shown;  // where the caption is drawn
+    QRect room;  // where it may go without touching a frame
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        shown = style->itemTextRect(
+            button->fontMetrics(), room, Qt::AlignCenter | Qt::TextShowMnemonic, true, button->text());
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.textAlignment = box->alignment();
+        shown = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        room = box->rect();
+    } else {
+        // As wide as its text, opaque over its box's frame, but not beyond its box.
+        auto* label = static_cast<QLabel*>(widget);
+        QCOMPARE(label->size(), label->sizeHint());
+        shown = label->geometry();
+        room = label->parentWidget()->rect();
+    }
+
+    QVERIFY2(room.contains(shown),
+        qPrintable(QString("the caption takes %1,%2 to %3,%4; there is room from %5,%6 to %7,%8")
+                       .arg(shown.left())
+                       .arg(shown.top())
+                       .arg(shown.right())
+                       .arg(shown.bottom())
+                       .arg(room.left())
+                       .arg(room.top())
+                       .arg(room.right())
+                       .arg(room.bottom())));
+}
+
+void TestKippfeldU::countsReadableUnderAnyPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+
+    QTest::newRow("the style's own light palette") << QApplication::style()->standardPalette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QTest::newRow("dark") << dark;
+}
+
+void TestKippfeldU::countsReadableUnderAnyPalette()
+{
+    QFETCH(QPalette, palette);
+
+    form->widget()->setPalette(palette);
+    druecke(*form, QPoint(10, 10));
+    for (const toolkit::Label* label : {form->gelbLabel, form->rotLabel, form->anzLabel, form->groesseLabel}) {
+        const QImage shown = label->widget()->grab().toImage();
+        const QColor background = contrast::background(shown, shown.rect());
+        const double best = contrast::strongest(shown, shown.rect(), background);
+        QVERIFY2(best >= 4.5,
+            qPrintable(QString("the count %1 reaches only %2:1 against its background")
+                           .arg(QString::fromStdString(label->caption()))
+                           .arg(best)));
+    }
 }
 
 void TestKippfeldU::accessibleNames_data()
@@ -1095,6 +1228,38 @@ void TestKippfeldU::accessKeys()
 
     QCOMPARE(meldungen.size(), effect == "hint" ? 1 : 0);
     QCOMPARE(form->spielLaeuft, effect == "game");
+}
+
+void TestKippfeldU::arrowKeyOnAButtonKeepsTheGame_data()
+{
+    QTest::addColumn<Getter>("button");
+    QTest::addColumn<int>("key");
+
+    // Each moves the focus to the slider while it is down; its release then goes there.
+    QTest::newRow("Left on &Start") << Getter([](TForm1& f) { return f.neuButton->widget(); }) << int(Qt::Key_Left);
+    QTest::newRow("Right on (c)") << Getter([](TForm1& f) { return f.CopyRightButton->widget(); })
+                                  << int(Qt::Key_Right);
+}
+
+void TestKippfeldU::arrowKeyOnAButtonKeepsTheGame()
+{
+    QFETCH(Getter, button);
+    QFETCH(int, key);
+
+    form->neuButtonClick();
+    const QStringList gemischt = brett(*form);
+    QApplication::setActiveWindow(form->widget());
+    QVERIFY(QTest::qWaitForWindowActive(form->widget()));
+    button(*form)->setFocus();
+
+    // The window system hands each event to the control with the focus at that moment.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), form->TrackBar1->widget());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key));
+
+    QCOMPARE(brett(*form), gemischt);
+    QVERIFY(form->spielLaeuft);
+    QCOMPARE(form->groesse, 8);
 }
 
 void TestKippfeldU::pressWithoutCellSide()

@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "paintcounter.h"
 #include "testmain.h"
 #include "toolkit/controls.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -138,8 +140,12 @@ private slots:
     void alignOnResize();
     void trackBarKeys_data();
     void trackBarKeys();
+    void trackBarKeyReleaseNeedsItsPress();
     void trackBarSilentWhenSetUp();
     void trackBarMarksOnBothSides();
+    void trackBarStandsOutUnderAnyPalette_data();
+    void trackBarStandsOutUnderAnyPalette();
+    void trackBarHasTheWindowsStyle();
     void trackBarChannelPagesTowardsPressUntilReached_data();
     void trackBarChannelPagesTowardsPressUntilReached();
     void trackBarHeldPressWaitsThenRepeats();
@@ -419,6 +425,19 @@ void TestToolkit::trackBarKeys()
     QCOMPARE(f.seen, seen);
 }
 
+void TestToolkit::trackBarKeyReleaseNeedsItsPress()
+{
+    SliderForm f;
+    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);  // pressed while another control had the focus
+    QCOMPARE(f.seen, QList<int>{});
+
+    QTest::keyPress(f.trackBar->widget(), Qt::Key_Down);
+    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Up);  // not the key it got
+    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);
+    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);  // already up
+    QCOMPARE(f.seen, (QList<int>{9, 9}));
+}
+
 void TestToolkit::trackBarSilentWhenSetUp()
 {
     SliderForm f;
@@ -452,6 +471,58 @@ void TestToolkit::trackBarMarksOnBothSides()
     };
     QCOMPARE(markedRows(0, handle.left() - 1), 15);
     QCOMPARE(markedRows(handle.right() + 2, shown.width()), 15);
+}
+
+void TestToolkit::trackBarStandsOutUnderAnyPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+
+    QTest::newRow("the style's own light palette") << QApplication::style()->standardPalette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QTest::newRow("dark") << dark;
+    QPalette grey = dark;
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    grey.setColor(QPalette::Button, QColor(0x80, 0x80, 0x80));
+    QTest::newRow("middle grey") << grey;
+    QPalette black = dark;
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::Button, Qt::black);
+    QTest::newRow("black") << black;
+}
+
+void TestToolkit::trackBarStandsOutUnderAnyPalette()
+{
+    QFETCH(QPalette, palette);
+
+    SliderForm f;
+    f.form.widget()->setPalette(palette);
+    f.form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
+    QSlider& slider = sliderOf(*f.trackBar);
+    const QImage shown = slider.grab().toImage();
+    const QRect handle = handleRect(slider);
+    const QColor background = palette.color(QPalette::Window);
+    QCOMPARE(shown.pixelColor(0, 0), background);
+
+    const QRect leftMarks(0, 0, handle.left() - 1, shown.height());
+    const QRect rightMarks(handle.right() + 2, 0, shown.width() - handle.right() - 2, shown.height());
+    QVERIFY2(contrast::strongest(shown, leftMarks, background) >= 3.0, "the marks on the left stand out");
+    QVERIFY2(contrast::strongest(shown, rightMarks, background) >= 3.0, "the marks on the right stand out");
+    // The thumb's edge: its first column, where the groove does not lie.
+    const QRect thumbEdge(handle.left(), handle.top(), 2, handle.height());
+    QVERIFY2(contrast::strongest(shown, thumbEdge, background) >= 3.0, "the thumb stands out");
+}
+
+void TestToolkit::trackBarHasTheWindowsStyle()
+{
+    SliderForm f;
+    const auto* proxy = qobject_cast<QProxyStyle*>(f.trackBar->widget()->style());
+    QVERIFY(proxy);
+    QCOMPARE(proxy->baseStyle()->name(), QApplication::style()->name());
 }
 
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached_data()

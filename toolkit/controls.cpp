@@ -3,6 +3,7 @@
 #include "application.h"
 #include "windowstates.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTimer>
 
@@ -164,15 +166,90 @@ private:
     Button& button_;
 };
 
+// The relative luminance of a colour, as WCAG measures contrast with it.
+double luminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
 class TrackBarStyle final : public QProxyStyle {
 public:
+    // The look of the rest of the window, whatever style the environment asks for.
+    TrackBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) { }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
         return metric == PM_SliderLength ? thumbLength : QProxyStyle::pixelMetric(metric, option, widget);
     }
 
+    // Fusion draws the marks and the edges of the groove and the thumb in the
+    // window colour darkened: short of 3:1 against the window even on its own
+    // light palette, and all but invisible on a dark one. It is handed a
+    // window colour whose darkening stands out at 3:1 from the real one.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_Slider || !slider) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider marked(*slider);
+        marked.palette = markedPalette(slider->palette);
+        // Whenever Fusion draws a groove afresh it draws the marks after it in
+        // the edge colour of its blue: on their own they keep the palette's.
+        marked.subControls = slider->subControls & ~SC_SliderTickmarks;
+        QProxyStyle::drawComplexControl(control, &marked, painter, widget);
+        marked.subControls = slider->subControls & SC_SliderTickmarks;
+        QProxyStyle::drawComplexControl(control, &marked, painter, widget);
+    }
+
 private:
     static constexpr int thumbLength = 20;
+    // How much darker than the window Fusion draws the slider's edges, in its own measure.
+    static constexpr int fusionEdgeDarkness = 140;
+    static constexpr double edgeContrast = 3.0;
+
+    // Kept for as long as the slider's palette stays the same, so that Fusion
+    // finds the groove and the thumb it drew with it in its cache.
+    const QPalette& markedPalette(const QPalette& palette) const
+    {
+        if (palette.cacheKey() != markedFrom_) {
+            marked_ = palette;
+            marked_.setColor(QPalette::Window, edgeSource(palette.color(QPalette::Window)));
+            markedFrom_ = palette.cacheKey();
+        }
+        return marked_;
+    }
+
+    // The colour nearest the window's in brightness whose darkening stands out enough from the window.
+    static QColor edgeSource(const QColor& window)
+    {
+        const int hue = window.hsvHue();
+        const int saturation = window.hsvSaturation();
+        for (int step = 0; step <= 255; ++step) {
+            for (const int value : {window.value() - step, window.value() + step}) {
+                const QColor source = QColor::fromHsv(hue, saturation, std::clamp(value, 0, 255));
+                // Measured as drawn, in whole steps of each channel.
+                if (contrast(QColor(source.darker(fusionEdgeDarkness).rgb()), window) >= edgeContrast) {
+                    return source;
+                }
+            }
+        }
+        return Qt::black;
+    }
+
+    mutable QPalette marked_;
+    mutable qint64 markedFrom_ = 0;
 };
 
 class TrackBarWidget final : public QSlider {
@@ -198,19 +275,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (const std::optional<SliderAction> action = actionFor(event->key())) {
+            keyHeld_ = event->key();
             triggerAction(*action);
         } else {
             event->ignore();
         }
     }
 
+    // Only the release of a key the slider itself got: an arrow key on a
+    // button moves the focus here while it is down, and its release follows.
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        if (actionFor(event->key()) && !event->isAutoRepeat()) {
+        if (event->key() == keyHeld_ && !event->isAutoRepeat()) {
+            keyHeld_.reset();
             notify();
         } else {
             event->ignore();
         }
+    }
+
+    // A key that goes up elsewhere is no longer the slider's.
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        keyHeld_.reset();
+        QSlider::focusOutEvent(event);
     }
 
     // A press on the channel pages towards the press, repeated while held,
@@ -319,6 +407,7 @@ private:
     TrackBar& trackBar_;
     QTimer pageRepeat_{this};
     QPoint pointer_;
+    std::optional<int> keyHeld_;
     bool held_ = false;
     bool pagingUp_ = false;
 };
@@ -354,7 +443,9 @@ int Control::height() const
 
 void Control::setFont(const Font& font)
 {
-    QFont qfont(QStringLiteral("Sans Serif"));
+    // A face with the narrow widths the layout was made for, Arial's, where
+    // it is installed; the system's sans serif where it is not.
+    QFont qfont(QStringList{QStringLiteral("Liberation Sans")});
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPixelSize(font.pixelHeight);
     qfont.setBold(font.bold);

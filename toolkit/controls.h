@@ -39,7 +39,7 @@ struct Bounds {
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
-// The system's sans-serif face at a pixel height; no colour means window text.
+// The window's sans-serif face at a pixel height; no colour means window text.
 struct Font {
     int pixelHeight = 11;
     bool bold = false;

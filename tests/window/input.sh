@@ -25,6 +25,14 @@ xdotool key alt+shift+s
 eventually 20 "Alt+Shift+S shuffles the first game" board_shows "$game_window" 50 "${first_shuffle[@]}"
 pass "Alt+Shift+S starts a game"
 
+# Left on the focused "&Start" takes the focus to the slider while it is down, and goes up
+# there: the game stays. The press on the corner after it shows what the board was then.
+xdotool key Left
+click "$game_window" 25 25
+eventually 10 "the corner press turns the corner of the shuffled board" board_shows "$game_window" 50 \
+    RYYRYYYY RYRRRYRY "${first_shuffle[@]:2}"
+pass "an arrow key that moves the focus from a button to the slider leaves the game as it is"
+
 # The wheel on the slider: up towards 6 at the top, down towards 20, two positions a notch.
 slider_x=432 slider_y=212
 xdotool mousemove --window "$game_window" $slider_x $slider_y click 4
