@@ -83,6 +83,18 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
+// A launcher hands the program a token that lets its first window take the
+// focus: on Wayland Qt looks for it as XDG_ACTIVATION_TOKEN, while GNOME 43
+// hands it over as DESKTOP_STARTUP_ID, the name X11 has for it.
+void takeLaunchersToken()
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") && qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
+        qputenv("XDG_ACTIVATION_TOKEN", qgetenv("DESKTOP_STARTUP_ID"));
+        qunsetenv("DESKTOP_STARTUP_ID");
+    }
+}
+
 std::unique_ptr<QApplication> openDisplay(int& argc, char** argv)
 {
     programName = QString::fromLocal8Bit(argv[0]);
@@ -111,6 +123,7 @@ Application::Application(int argc, char** argv)
         icon.addFile(picture.filePath());
     }
     QApplication::setWindowIcon(icon);
+    takeLaunchersToken();
 }
 
 Application::~Application() = default;

@@ -2,8 +2,10 @@
 
 #include "application.h"
 #include "controls.h"
+#include "wayland.h"
 #include "windowstates.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace toolkit {
@@ -71,6 +74,43 @@ void keepOffTaskbar(QWidget& box)
         XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
 }
 
+// On X11 Qt keeps to itself that the game's window got the focus while a box
+// holds the game, and asks the window manager to hand it on, which KWin
+// declines: the box takes it then, as a client that has the focus may.
+class HandFocusOn final : public QAbstractNativeEventFilter {
+public:
+    HandFocusOn(const QWidget& game, const QWidget& box) : game_(game.winId()), box_(box.winId())
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~HandFocusOn() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    HandFocusOn(const HandFocusOn&) = delete;
+    HandFocusOn& operator=(const HandFocusOn&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (type != "xcb_generic_event_t" || !x11) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_FOCUS_IN) {
+            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+            if (focus->event == game_ && focus->mode == XCB_NOTIFY_MODE_NORMAL &&
+                focus->detail != XCB_NOTIFY_DETAIL_POINTER) {
+                xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, box_, XCB_CURRENT_TIME);
+                const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+                xcb_configure_window(x11->connection(), box_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            }
+        }
+        return false;
+    }
+
+private:
+    WId game_;
+    WId box_;
+};
+
 void show(MessageKind kind, const std::string& title, const std::string& text)
 {
     // After a request to end, a message would only flash up and vanish.
@@ -91,7 +131,23 @@ void show(MessageKind kind, const std::string& title, const std::string& text)
     box.setWindowModality(Qt::ApplicationModal);  // which sets the flags of a plain dialog: so these come after
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     keepOffTaskbar(box);
+    markModal(box);
+    // The game takes no input while the box is open: whatever gives it the
+    // focus (a click, Alt+Tab, a task bar) hands the focus on to the box,
+    // which the window system raises and, where it was minimised, restores.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&box, owner](QWindow* focus) {
+        if (owner && focus == owner->windowHandle()) {
+            box.activateWindow();
+        }
+    });
+    const std::optional<HandFocusOn> handFocusOn =
+        owner ? std::optional<HandFocusOn>(std::in_place, *owner, box) : std::nullopt;
     box.exec();
+    // The keys go back to the game at once, to the control that had them,
+    // also where the window system would leave the focus nowhere.
+    if (owner) {
+        owner->activateWindow();
+    }
 }
 
 }  // namespace
