@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # Under a window manager from Debian: the window opens centred with its frame
 # and cannot be maximised; a message is a dialog of the main window that takes
-# the keyboard focus, shows no task of its own and stands at the centre of the
-# work area; the close box during a shuffle ends the game once the shuffle is
-# done. What each window manager lets a check catch:
+# the keyboard focus and keeps it when the game is clicked or activated, shows
+# no task of its own and stands at the centre of the work area; once it is
+# closed the keys reach the game at once; the close box during a shuffle ends
+# the game once the shuffle is done. What each window manager lets a check catch:
 # - IceWM honours the hints against maximising, and keeps a task bar that makes
 #   the work area smaller than the screen: there the checks are that neither
 #   window offers maximising, and that a message is centred on the work area,
 #   not on the screen.
-# - Openbox offers maximising whatever the hints say, and has no panel: there
-#   the check is that a maximised window goes back to its size.
-#   desktop.sh openbox|icewm PROGRAM
+# - Openbox and KDE Plasma's KWin offer maximising whatever the hints say, and
+#   have no panel here: there the check is that a maximised window goes back
+#   to its size.
+# - KWin gives a game clicked while its message is open the focus; the game
+#   hands it back.
+#   desktop.sh openbox|icewm|kwin PROGRAM
 source "$(dirname "$0")/lib.sh"
 wm=$1 program=$2
 
 start_xvfb 1280x1024
 start_session_bus
-"$wm" >"$work/wm.log" 2>&1 &
+if [[ $wm == kwin ]]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    # Else KWin waits half a minute for a service that the bus would start without a display.
+    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
+    KWIN_COMPOSE=N kwin_x11 --replace >"$work/wm.log" 2>&1 &
+else
+    "$wm" >"$work/wm.log" 2>&1 &
+fi
 started_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 eventually 20 "$wm manages the screen" wm_running
@@ -40,7 +52,9 @@ frame() {
 centred_on_work_area() {
     local left top width height x y w h
     read -r left top width height < <(geometry "$1")
-    read -r x y w h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    # Without a work area (KWin sets none here) the screen is the work area.
+    read -r x y w h _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //; s/,//gp'
+        xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p')
     ((2 * left + width - 2 * x - w <= 2 && 2 * x + w - 2 * left - width <= 2 &&
         2 * top + height - 2 * y - h <= 2 && 2 * y + h - 2 * top - height <= 2)) ||
         { echo "the window is $width × $height at ($left, $top), the work area $w × $h at ($x, $y)" >&2; return 1; }
@@ -52,6 +66,39 @@ eventually 10 "$wm gives the new window the focus" active_is "$game_window"
 read -r left top right bottom < <(frame "$game_window")
 [[ "$left $top" == "403 278" ]] || fail "the frame's top-left corner is at ($left, $top), not at (403, 278)"
 pass "under $wm the window opens with its frame at (403, 278), and has the focus"
+
+# focus_is WINDOW: whether the keys go to the window.
+focus_is() {
+    local focus
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
+    [[ "$focus" == "$1" ]] || { echo "the keys go to window '$focus'" >&2; return 1; }
+}
+# wm_has_acted WINDOW: returns once the window manager has handled all it was
+# sent before, as its answer to a later request shows: it puts the window above others.
+wm_has_acted() {
+    wmctrl -i -r "$1" -b add,above
+    above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+    eventually 10 "$wm answers" above "$1"
+}
+# While the hint is open a click on the game, and the game's activation as a
+# task bar asks for it, leave it the keys: once the window manager has acted,
+# only the game may still act, and it hands them back.
+xdotool key alt+t
+box=$(wait_for_window kippfeld4)
+eventually 10 "the hint takes the keys" focus_is "$box"
+xdotool mousemove --window "$game_window" 25 25  # well away from the hint and its frame
+xdotool click 1
+wm_has_acted "$box"
+eventually 10 "the hint keeps the keys after a click on the game" focus_is "$box"
+wmctrl -i -a "$game_window"
+wm_has_acted "$box"
+eventually 10 "the hint keeps the keys after the game's activation" focus_is "$box"
+xdotool key Return
+eventually 10 "Return closes the hint" window_gone kippfeld4
+# The keys reach the game at once, "&Start" has them again: Space shuffles the first game.
+xdotool key space
+eventually 20 "Space on \"&Start\" shuffles the first game" board_shows "$game_window" 50 "${first_shuffle[@]}"
+pass "a click on the game and its activation leave the hint the keys; after it the keys go to \"&Start\" at once"
 
 # Both messages: take the focus, stay with the main window, close by Return or Escape.
 for message in "kippfeld4 Return" "Informationen Escape"; do
