@@ -1,9 +1,11 @@
-// Contrast as WCAG measures it, and the strongest a picture shows against its background.
+// Contrast as WCAG measures it, the strongest a picture shows against its
+// background, and a palette of the kind dark desktops give.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QMap>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +54,17 @@ inline double strongest(const QImage& picture, const QRect& area, const QColor& 
         }
     }
     return best;
+}
+
+// Light text on dark grey windows and buttons, as Adwaita's dark variant has them.
+inline QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    return dark;
 }
 
 }  // namespace contrast

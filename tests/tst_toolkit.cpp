@@ -478,11 +478,7 @@ void TestToolkit::trackBarStandsOutUnderAnyPalette_data()
     QTest::addColumn<QPalette>("palette");
 
     QTest::newRow("the style's own light palette") << QApplication::style()->standardPalette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    const QPalette dark = contrast::darkPalette();
     QTest::newRow("dark") << dark;
     QPalette grey = dark;
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
