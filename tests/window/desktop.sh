@@ -21,8 +21,10 @@ wm=$1 program=$2
 start_xvfb 1280x1024
 start_session_bus
 if [[ $wm == kwin ]]; then
-    export XDG_RUNTIME_DIR="$work/runtime"
+    # KWin's settings and caches go to a home of the test's own.
+    export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    mkdir "$HOME"
     # Else KWin waits half a minute for a service that the bus would start without a display.
     dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
     KWIN_COMPOSE=N kwin_x11 --replace >"$work/wm.log" 2>&1 &

@@ -11,8 +11,10 @@
 source "$(dirname "$0")/lib.sh"
 platform=$1 program=$2
 
-export XDG_RUNTIME_DIR="$work/runtime"
+# KWin's settings and caches go to a home of the test's own.
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+mkdir "$HOME"
 start_session_bus
 # KWin's program carries a file capability that a container may not grant; a copy has none.
 cp /usr/bin/kwin_wayland "$work/kwin_wayland"
