@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# GNOME Shell on Wayland, the game launched as the dock launches it: its
+# GNOME Shell on Wayland or on X11, the game launched as the dock launches it: its
 # window takes the keyboard and ends the launch's feedback; a message stands
 # over the game and keeps the keyboard while the game is clicked, and once
 # it is closed the keys reach the game at once, the focus on the control
 # that had it. GNOME Shell runs headless, with a stand-in for logind on a
 # bus of its own; its Eval, which an extension unlocks, sends input and
 # tells the state of its windows.
-#   gnome.sh PROGRAM
+#   gnome.sh wayland|x11 PROGRAM
 source "$(dirname "$0")/lib.sh"
-program=$1
+platform=$1 program=$2
 
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
@@ -31,16 +31,21 @@ printf '%s\n' 'function init() {}' 'function enable() { global.context.unsafe_mo
 gsettings set org.gnome.shell enabled-extensions "['eval@kippfeld']"
 # The game's desktop entry, as installed, starting the program under test
 # through a script that keeps its exit code: the shell, not the test, is its parent.
-printf '#!/bin/sh\nQT_QPA_PLATFORM=wayland "%s" >"%s" 2>&1\necho $? >"%s"\n' \
-    "$program" "$work/game.log" "$work/exit" >"$work/launch"
+printf '#!/bin/sh\nQT_QPA_PLATFORM=%s "%s" >"%s" 2>&1\necho $? >"%s"\n' \
+    "${platform/x11/xcb}" "$program" "$work/game.log" "$work/exit" >"$work/launch"
 chmod +x "$work/launch"
 sed "s|^Exec=.*|Exec=$work/launch|" "$(dirname "$0")/../../data/org.example.Kippfeld.desktop" \
     >"$XDG_DATA_HOME/applications/org.example.Kippfeld.desktop"
 
-socket=kippfeld-gnome
-gnome-shell --headless --wayland --wayland-display="$socket" --virtual-monitor 1280x1024 >"$work/shell.log" 2>&1 &
+if [[ $platform == x11 ]]; then
+    start_xvfb 1280x1024
+    gnome-shell --x11 --replace >"$work/shell.log" 2>&1 &
+else
+    socket=kippfeld-gnome
+    gnome-shell --headless --wayland --wayland-display="$socket" --virtual-monitor 1280x1024 >"$work/shell.log" 2>&1 &
+    export WAYLAND_DISPLAY=$socket
+fi
 started_pids+=($!)
-export WAYLAND_DISPLAY=$socket
 
 # shell JAVASCRIPT: evaluates it in GNOME Shell; prints the result.
 shell() {
@@ -96,21 +101,27 @@ focused() {  # focused TITLE
 window_gone() { ! window "$1" >/dev/null 2>&1; }
 
 # Another program has the focus, given by a click, when the dock launches the game.
+# It says when it is clicked: the shell's pointer is seen to work.
 cat >"$work/other.py" <<'EOF'
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
-from gi.repository import Gtk
+from gi.repository import Gdk, Gtk
 window = Gtk.Window(title="Anderes Programm")
 window.set_default_size(300, 200)
+window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
+window.connect("button-press-event", lambda *_: print("geklickt", flush=True))
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 Gtk.main()
 EOF
-GDK_BACKEND=wayland /usr/bin/python3 "$work/other.py" >"$work/other.log" 2>&1 &
+GDK_BACKEND=$platform /usr/bin/python3 "$work/other.py" >"$work/other.log" 2>&1 &
 started_pids+=($!)
 eventually 20 "another program's window appears" window "Anderes Programm" >/dev/null
 read -r ox oy _ < <(window "Anderes Programm")
 click $((ox + 100)) $((oy + 100))
+clicked() { grep -q geklickt "$work/other.log"; }
+eventually 10 "the click reaches the other program" clicked
 eventually 10 "a click gives the other program the focus" focused "Anderes Programm"
 
 shell 'imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.Kippfeld.desktop")
@@ -125,9 +136,19 @@ title=kippfeld4
 key $ALT $KEY_T
 eventually 10 "Alt+T opens the hint with the focus" focused "$title"
 read -r hx hy hw hh _ < <(window "$title")
-((2 * hx + hw - 2 * gx - gw <= 4 && 2 * gx + gw - 2 * hx - hw <= 4 && hy > gy && hy + hh < gy + gh)) ||
-    fail "the hint ($hw × $hh at $hx, $hy) does not stand over the game ($gw × $gh at $gx, $gy)"
-pass "the hint stands over the game and has the focus"
+if [[ $platform == wayland ]]; then
+    # Where the program cannot place its windows, the shell places a modal dialog over the window it belongs to.
+    ((2 * hx + hw - 2 * gx - gw <= 4 && 2 * gx + gw - 2 * hx - hw <= 4 && hy > gy && hy + hh < gy + gh)) ||
+        fail "the hint ($hw × $hh at $hx, $hy) does not stand over the game ($gw × $gh at $gx, $gy)"
+    pass "on Wayland the hint stands over the game and has the focus"
+else
+    # On X11 the program centres it on the work area, below the shell's top bar.
+    read -r ax ay aw ah < <(shell '(r => [r.x, r.y, r.width, r.height].join(" "))(global.workspace_manager
+        .get_active_workspace().get_work_area_all_monitors())')
+    ((2 * hx + hw - 2 * ax - aw <= 4 && 2 * ax + aw - 2 * hx - hw <= 4 && 2 * hy < 2 * ay + ah && 2 * (hy + hh) > 2 * ay + ah)) ||
+        fail "the hint ($hw × $hh at $hx, $hy) does not stand at the centre of the work area ($aw × $ah at $ax, $ay)"
+    pass "on X11 the hint stands at the centre of the work area and has the focus"
+fi
 
 # A board cell at the top left, well away from the hint.
 click $((gx + 30)) $((gy + gh - 441 + 30))
