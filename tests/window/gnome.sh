@@ -138,16 +138,12 @@ eventually 10 "Alt+T opens the hint with the focus" focused "$title"
 read -r hx hy hw hh _ < <(window "$title")
 if [[ $platform == wayland ]]; then
     # Where the program cannot place its windows, the shell places a modal dialog over the window it belongs to.
-    ((2 * hx + hw - 2 * gx - gw <= 4 && 2 * gx + gw - 2 * hx - hw <= 4 && hy > gy && hy + hh < gy + gh)) ||
-        fail "the hint ($hw × $hh at $hx, $hy) does not stand over the game ($gw × $gh at $gx, $gy)"
-    pass "on Wayland the hint stands over the game and has the focus"
+    expect_hint_stands "$hx $hy $hw $hh" "$gx $gy $gw $gh" inside "over the game"
 else
     # On X11 the program centres it on the work area, below the shell's top bar.
-    read -r ax ay aw ah < <(shell '(r => [r.x, r.y, r.width, r.height].join(" "))(global.workspace_manager
+    work_area=$(shell '(r => [r.x, r.y, r.width, r.height].join(" "))(global.workspace_manager
         .get_active_workspace().get_work_area_all_monitors())')
-    ((2 * hx + hw - 2 * ax - aw <= 4 && 2 * ax + aw - 2 * hx - hw <= 4 && 2 * hy < 2 * ay + ah && 2 * (hy + hh) > 2 * ay + ah)) ||
-        fail "the hint ($hw × $hh at $hx, $hy) does not stand at the centre of the work area ($aw × $ah at $ax, $ay)"
-    pass "on X11 the hint stands at the centre of the work area and has the focus"
+    expect_hint_stands "$hx $hy $hw $hh" "$work_area" middle "at the centre of the work area"
 fi
 
 # A board cell at the top left, well away from the hint.

@@ -132,13 +132,9 @@ eventually 10 "Alt+T opens the hint with the focus" window_is "$title" active
 read -r hx hy hw hh _ < <(window "$title")
 if [[ $platform == wayland ]]; then
     # Where the program cannot place its windows, KWin places a dialog over the window it belongs to.
-    ((2 * hx + hw - 2 * gx - gw <= 4 && 2 * gx + gw - 2 * hx - hw <= 4 && hy > gy && hy + hh < gy + gh)) ||
-        fail "the hint ($hw × $hh at $hx, $hy) does not stand over the game ($gw × $gh at $gx, $gy)"
-    pass "on Wayland the hint stands over the game and has the focus"
+    expect_hint_stands "$hx $hy $hw $hh" "$gx $gy $gw $gh" inside "over the game"
 else
-    ((2 * hx + hw - 1280 <= 4 && 1280 - 2 * hx - hw <= 4 && hy < 512 && hy + hh > 512)) ||
-        fail "the hint ($hw × $hh at $hx, $hy) does not stand at the centre of the screen"
-    pass "on X11 the hint stands at the centre of the screen and has the focus"
+    expect_hint_stands "$hx $hy $hw $hh" "0 0 1280 1024" middle "at the centre of the screen"
 fi
 
 before=$(activations | wc -l)

@@ -214,6 +214,22 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click --repeat "${5:-1}" --delay 60 "${4:-1}"
 }
 
+# expect_hint_stands HINT AREA HOW WHERE: the hint's frame ("x y width height")
+# stands centred across AREA, to 2 pixels, and from top to bottom "inside" it or
+# over its "middle" row; WHERE names the place, for the verdict.
+expect_hint_stands() {
+    local x y w h ax ay aw ah
+    read -r x y w h <<<"$1"
+    read -r ax ay aw ah <<<"$2"
+    ((2 * x + w - 2 * ax - aw <= 4 && 2 * ax + aw - 2 * x - w <= 4)) &&
+        case $3 in
+            inside) ((y > ay && y + h < ay + ah)) ;;
+            middle) ((2 * y < 2 * ay + ah && 2 * (y + h) > 2 * ay + ah)) ;;
+        esac ||
+        fail "the hint ($w × $h at $x, $y) does not stand $4 ($aw × $ah at $ax, $ay)"
+    pass "the hint stands $4 and has the focus"
+}
+
 # expect_clean_exit [SECONDS]: the game ends by itself, with exit code 0.
 expect_clean_exit() {
     local code=0
