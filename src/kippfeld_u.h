@@ -2,6 +2,9 @@
 #pragma once
 
 #include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/trackbar.h"
 
 #include <array>
 #include <cstdint>

@@ -440,7 +440,7 @@ void TestKippfeldU::windowAndTabOrder()
     QCOMPARE(static_cast<QLabel*>(form->gelbLabel->widget())->palette().color(QPalette::Window), QColor(Qt::yellow));
     QCOMPARE(static_cast<QLabel*>(form->rotLabel->widget())->palette().color(QPalette::Window), QColor(Qt::red));
 
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(QApplication::focusWidget(), form->neuButton->widget());
     const QList<QWidget*> expected{form->endeButton->widget(), form->tipButton->widget(),
@@ -1217,7 +1217,7 @@ void TestKippfeldU::accessKeys()
     QFETCH(int, modifiers);
     QFETCH(QString, effect);
 
-    QApplication::setActiveWindow(form->widget());
+    form->widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->widget()));
     form->CopyRightButton->widget()->setFocus();
     QTest::keyClick(form->CopyRightButton->widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -1244,7 +1244,7 @@ void TestKippfeldU::arrowKeyOnAButtonKeepsTheGame()
 
     form->neuButtonClick();
     const QStringList gemischt = brett(*form);
-    QApplication::setActiveWindow(form->widget());
+    form->widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->widget()));
     button(*form)->setFocus();
 

@@ -3,9 +3,13 @@
 #include "testmain.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
 #include "toolkit/ticks.h"
+#include "toolkit/trackbar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -115,7 +119,7 @@ private:
 void showActive(toolkit::Form& form)
 {
     form.showCentred();
-    QApplication::setActiveWindow(form.widget());
+    form.widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.widget()));
 }
 
@@ -140,12 +144,12 @@ private slots:
     void alignOnResize();
     void trackBarKeys_data();
     void trackBarKeys();
-    void trackBarKeyReleaseNeedsItsPress();
+    void trackBarKeyReleases_data();
+    void trackBarKeyReleases();
     void trackBarSilentWhenSetUp();
     void trackBarMarksOnBothSides();
     void trackBarStandsOutUnderAnyPalette_data();
     void trackBarStandsOutUnderAnyPalette();
-    void trackBarHasTheWindowsStyle();
     void trackBarChannelPagesTowardsPressUntilReached_data();
     void trackBarChannelPagesTowardsPressUntilReached();
     void trackBarHeldPressWaitsThenRepeats();
@@ -163,11 +167,13 @@ private slots:
     void enlargedFormGoesBack();
     void enlargedMessageGoesBack_data();
     void enlargedMessageGoesBack();
-    void minimisedMessageCloses();
+    void minimisedMessageComesBackWithTheGame();
     void messageCentredOnTheMainWindowsScreen();
     void messageSinkTakesTheMessages();
+    void focusFrameStandsOutUnderAnyPalette_data();
+    void focusFrameStandsOutUnderAnyPalette();
     // Must stay last: a request to end cannot be taken back.
-    void noMessageOnceTerminated();
+    void closeWaitsForTheMessageThenEnds();
 };
 
 void TestToolkit::rectangle_data()
@@ -425,17 +431,46 @@ void TestToolkit::trackBarKeys()
     QCOMPARE(f.seen, seen);
 }
 
-void TestToolkit::trackBarKeyReleaseNeedsItsPress()
+void TestToolkit::trackBarKeyReleases_data()
 {
-    SliderForm f;
-    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);  // pressed while another control had the focus
-    QCOMPARE(f.seen, QList<int>{});
+    // What reaches the slider: "+Key" a press, "-Key" a release, "away" and
+    // "back" the focus leaving it and coming back.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QList<int>>("seen");
 
-    QTest::keyPress(f.trackBar->widget(), Qt::Key_Down);
-    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Up);  // not the key it got
-    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);
-    QTest::keyRelease(f.trackBar->widget(), Qt::Key_Down);  // already up
-    QCOMPARE(f.seen, (QList<int>{9, 9}));
+    QTest::newRow("a release without its press: pressed while another control had the focus")
+        << QStringList{"-Down"} << QList<int>{};
+    QTest::newRow("only the release of the key pressed, once")
+        << QStringList{"+Down", "-Up", "-Down", "-Down"} << QList<int>{9, 9};
+    QTest::newRow("two keys held: each notifies as it goes up")
+        << QStringList{"+Down", "+Right", "-Down", "-Right"} << QList<int>{9, 10, 10, 10};
+    QTest::newRow("a key held as the focus left is no longer the slider's")
+        << QStringList{"+Down", "away", "back", "-Down"} << QList<int>{9};
+}
+
+void TestToolkit::trackBarKeyReleases()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QList<int>, seen);
+
+    SliderForm f;
+    auto* const elsewhere = f.form.add<toolkit::Button>(Bounds{100, 10, 40, 25}, "&Start")->widget();
+    QWidget* const slider = f.trackBar->widget();
+    showActive(f.form);
+    slider->setFocus();
+    const QMap<QString, Qt::Key> keys{{"Down", Qt::Key_Down}, {"Up", Qt::Key_Up}, {"Right", Qt::Key_Right}};
+    for (const QString& event : events) {
+        if (event == "away" || event == "back") {
+            (event == "away" ? elsewhere : slider)->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), event == "away" ? elsewhere : slider);
+        } else if (event.startsWith('+')) {
+            QTest::keyPress(slider, keys[event.mid(1)]);
+        } else {
+            QTest::keyRelease(slider, keys[event.mid(1)]);
+        }
+    }
+
+    QCOMPARE(f.seen, seen);
 }
 
 void TestToolkit::trackBarSilentWhenSetUp()
@@ -513,14 +548,6 @@ void TestToolkit::trackBarStandsOutUnderAnyPalette()
     QVERIFY2(contrast::strongest(shown, thumbEdge, background) >= 3.0, "the thumb stands out");
 }
 
-void TestToolkit::trackBarHasTheWindowsStyle()
-{
-    SliderForm f;
-    const auto* proxy = qobject_cast<QProxyStyle*>(f.trackBar->widget()->style());
-    QVERIFY(proxy);
-    QCOMPARE(proxy->baseStyle()->name(), QApplication::style()->name());
-}
-
 void TestToolkit::trackBarChannelPagesTowardsPressUntilReached_data()
 {
     QTest::addColumn<int>("start");
@@ -573,18 +600,22 @@ void TestToolkit::trackBarHeldPressWaitsThenRepeats()
     QVERIFY(QTest::qWaitForWindowExposed(f.form.widget()));
     QSlider& slider = sliderOf(*f.trackBar);
     const QPoint nearBottom(handleRect(slider).center().x(), slider.height() - 5);
-    auto* const repeat = slider.findChild<QTimer*>();
-    QVERIFY(repeat);
+    QElapsedTimer clock;
+    QList<qint64> pagedAt;
+    f.trackBar->onChange = [&] { pagedAt << clock.elapsed(); };
 
-    // Read from the timer, not the clock: a busy machine stretches every wait.
+    clock.start();
     QTest::mousePress(&slider, Qt::LeftButton, {}, nearBottom);
-    QVERIFY(repeat->isActive());
-    QCOMPARE(repeat->interval(), 500);
-    QTRY_COMPARE_WITH_TIMEOUT(f.seen.size(), 2, 10000);
-    QVERIFY(repeat->isActive());
-    QCOMPARE(repeat->interval(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(sliderOf(*f.trackBar).sliderPosition(), 20, 20000);
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, nearBottom);
-    QVERIFY(!repeat->isActive());
+
+    // From 8 to 20 by 2, and the release. Only how soon a page may follow is
+    // checked: a busy machine delays a timer, but never brings it forward.
+    QCOMPARE(pagedAt.size(), 7);
+    QVERIFY2(pagedAt[1] - pagedAt[0] >= 450, "the press waits before it repeats");
+    for (int k = 2; k < 6; ++k) {
+        QVERIFY2(pagedAt[k] - pagedAt[k - 1] >= 90, qPrintable(QString("page %1 came too soon").arg(k + 1)));
+    }
 }
 
 void TestToolkit::trackBarDragBackStillNotifies()
@@ -820,7 +851,7 @@ void TestToolkit::messageBox()
     QVERIFY2(seen.flags & Qt::WindowCloseButtonHint, "a close box");
     QVERIFY2(!(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)), "nothing but a close box");
     const QPoint screenCentre = form.widget()->screen()->availableGeometry().center();
-    QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, "centred on the screen");
+    QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2, qPrintable(QString("centred on the screen: %1,%2 vs %3,%4").arg(seen.centre.x()).arg(seen.centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
 }
 
 void TestToolkit::enlargedFormGoesBack_data()
@@ -878,21 +909,30 @@ void TestToolkit::enlargedMessageGoesBack()
     QCOMPARE(afterwards, shown);
 }
 
-void TestToolkit::minimisedMessageCloses()
+void TestToolkit::minimisedMessageComesBackWithTheGame()
 {
     toolkit::Form form(testFormSettings);
-    form.showCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    QTimer::singleShot(0, this, [] {
+    showActive(form);
+    bool stayedOpen = false;
+    bool cameBack = false;
+    QTimer::singleShot(0, this, [&] {
         QWidget* box = QApplication::activeModalWidget();
         QTRY_VERIFY(box->isVisible());
         box->windowHandle()->setWindowState(Qt::WindowMinimized);  // as a title bar's button would
+        QTRY_VERIFY(box->isMinimized());
+        stayedOpen = QApplication::activeModalWidget() == box;
+        form.widget()->activateWindow();  // as a task bar would
+        QTRY_VERIFY(!box->isMinimized() && QApplication::activeWindow() == box);
+        cameBack = true;
+        box->close();
     });
     const ModalFallback fallback;
 
-    toolkit::showMessage("Weg damit");
+    toolkit::showMessage("Bleib da");
 
-    QVERIFY2(!fallback.hadToClose(), "the minimised box stayed open, holding the game out of sight");
+    QVERIFY2(stayedOpen, "the minimised box closed unanswered");
+    QVERIFY2(cameBack, "the box stayed minimised when the game got the focus");
+    QVERIFY(!fallback.hadToClose());
 }
 
 void TestToolkit::messageCentredOnTheMainWindowsScreen()
@@ -914,8 +954,10 @@ void TestToolkit::messageCentredOnTheMainWindowsScreen()
         centre = box->frameGeometry().center();
         box->close();
     });
+    const ModalFallback fallback;
     toolkit::showMessage("Auf dem zweiten Bildschirm");
 
+    QVERIFY(!fallback.hadToClose());
     QVERIFY2((centre - second->availableGeometry().center()).manhattanLength() <= 2,
         qPrintable(QString("the box stands at (%1, %2)").arg(centre.x()).arg(centre.y())));
 }
@@ -936,20 +978,73 @@ void TestToolkit::messageSinkTakesTheMessages()
     QCOMPARE(seen, (QStringList{"plain|tst_toolkit|Hallo", "information|Informationen|Über"}));
 }
 
-void TestToolkit::noMessageOnceTerminated()
+void TestToolkit::focusFrameStandsOutUnderAnyPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+
+    QTest::newRow("the style's own light palette") << QApplication::style()->standardPalette();
+    QPalette dark = contrast::darkPalette();
+    // As GTK's dark theme hands it to Qt 6.8: a highlight all but as dark as the window.
+    dark.setColor(QPalette::Highlight, QColor(0x1b, 0x3f, 0x6b));
+    QTest::newRow("dark") << dark;
+}
+
+void TestToolkit::focusFrameStandsOutUnderAnyPalette()
+{
+    QFETCH(QPalette, palette);
+
+    toolkit::Form form(testFormSettings);
+    form.widget()->setPalette(palette);
+    auto* const button = form.add<toolkit::Button>(Bounds{10, 10, 40, 25}, "&Start")->widget();
+    auto* const other = form.add<toolkit::Button>(Bounds{60, 10, 40, 25}, "&Ende")->widget();
+    showActive(form);
+    other->setFocus();
+    const QImage without = button->grab().toImage();
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    const QImage with = button->grab().toImage();
+
+    // The pixels the focus changes: the strongest of them against the button's face.
+    const QColor face = contrast::background(with, with.rect());
+    double strongest = 1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                strongest = std::max(strongest, contrast::ratio(with.pixelColor(x, y), face));
+            }
+        }
+    }
+    QVERIFY2(strongest >= 3.0, qPrintable(QString("the focus reads at %1:1").arg(strongest)));
+}
+
+void TestToolkit::closeWaitsForTheMessageThenEnds()
 {
     int shown = 0;
+    toolkit::Form form(testFormSettings);
+    showActive(form);
+    bool endedWhileOpen = true;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QTRY_VERIFY(box->isVisible());
+        form.widget()->windowHandle()->close();  // as a window system's close request arrives
+        endedWhileOpen = toolkit::terminated();
+        stayedOpen = box->isVisible();
+        box->close();
+    });
+    const ModalFallback fallback;
+    toolkit::showMessage("Erst antworten");
+    QVERIFY(!fallback.hadToClose());
+    QVERIFY2(!endedWhileOpen, "a close request while the message was open ended the program");
+    QVERIFY(stayedOpen);
+
+    form.widget()->windowHandle()->close();
+    QVERIFY2(toolkit::terminated(), "a close request after the message ends the program");
     toolkit::MessageSink previous = toolkit::replaceMessageSink(
         [&shown](toolkit::MessageKind, const std::string&, const std::string&) { ++shown; });
-    toolkit::Form form(testFormSettings);
-    form.showCentred();
-    QVERIFY(!toolkit::terminated());
-    form.close();
     toolkit::showMessage("zu spät");
     toolkit::showInformation("zu spät");
     toolkit::replaceMessageSink(std::move(previous));
-
-    QVERIFY(toolkit::terminated());
     QCOMPARE(shown, 0);
     QVERIFY2(form.widget()->isVisible(), "the window stays until the main loop ends");
 }

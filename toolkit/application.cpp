@@ -1,12 +1,12 @@
 #include "application.h"
 
-#include "controls.h"
+#include "form.h"
+#include "style.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,19 +85,23 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // A launcher hands the program a token that lets its first window take the
 // focus: on Wayland Qt looks for it as XDG_ACTIVATION_TOKEN, while GNOME 43
-// hands it over as DESKTOP_STARTUP_ID, the name X11 has for it.
+// hands it over as DESKTOP_STARTUP_ID, the name X11 has for it, and where Qt's
+// X11 platform looks for it. Set while the program has but one thread.
 void takeLaunchersToken()
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        !qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") && qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
+    if (!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") && qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
         qputenv("XDG_ACTIVATION_TOKEN", qgetenv("DESKTOP_STARTUP_ID"));
-        qunsetenv("DESKTOP_STARTUP_ID");
     }
 }
 
 std::unique_ptr<QApplication> openDisplay(int& argc, char** argv)
 {
     programName = QString::fromLocal8Bit(argv[0]);
+    takeLaunchersToken();
+    // A window made native for the window system, as a message is, would make
+    // every control beside it native too: on Wayland each then becomes a
+    // surface of its own, whose later pictures never reach the screen.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     const QtMessageHandler show = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(show);
@@ -117,13 +121,12 @@ Application::Application(int argc, char** argv)
     : argc_(argc > 0 ? 1 : 0), argv_{argc > 0 ? argv[0] : nullptr, nullptr}, qt_(openDisplay(argc_, argv_.data()))
 {
     // One look on every desktop, whatever theme the system offers.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new Style);
     QIcon icon;
     for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files)) {
         icon.addFile(picture.filePath());
     }
     QApplication::setWindowIcon(icon);
-    takeLaunchersToken();
 }
 
 Application::~Application() = default;

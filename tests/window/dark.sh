@@ -4,11 +4,9 @@
 # and thumb stand out at 3:1, read from the pixels of the running game.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 1280x1024
-start_session_bus
 export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
-start_game "$1"
-xdotool windowfocus --sync "$game_window" key alt+s
+open_game "$1"
+xdotool key alt+s
 eventually 20 "the first shuffle has finished" board_shows "$game_window" 50 "${first_shuffle[@]}"
 shot="$work/shot"
 shoot "$game_window" "$shot"

@@ -1,153 +1,198 @@
 #!/usr/bin/env bash
-# Under a window manager from Debian: the window opens centred with its frame
-# and cannot be maximised; a message is a dialog of the main window that takes
-# the keyboard focus and keeps it when the game is clicked or activated, shows
-# no task of its own and stands at the centre of the work area; once it is
-# closed the keys reach the game at once; the close box during a shuffle ends
-# the game once the shuffle is done. What each window manager lets a check catch:
-# - IceWM honours the hints against maximising, and keeps a task bar that makes
-#   the work area smaller than the screen: there the checks are that neither
-#   window offers maximising, and that a message is centred on the work area,
-#   not on the screen.
-# - Openbox and KDE Plasma's KWin offer maximising whatever the hints say, and
-#   have no panel here: there the check is that a maximised window goes back
-#   to its size.
-# - KWin gives a game clicked while its message is open the focus; the game
-#   hands it back.
-#   desktop.sh openbox|icewm|kwin PROGRAM
+# A short game around a message, played on one desktop with the desktop's own
+# means of input and of looking at the screen: the counters are read off the
+# screen before and after the message; while it is open a click on the game,
+# the game's activation, a request to close the game and minimising the game
+# leave the message waiting, with the keyboard; once it is closed the keys go
+# to the game at once, twenty messages in a row open and close by their keys,
+# and a close request during a shuffle ends the game once the shuffle is done.
+#   desktop.sh DESKTOP VARIANT PROGRAM
+# DESKTOP is an adapter in desktops/, which defines these functions:
+#   desktop_start             the desktop's session, ready for the game
+#   desktop_launch PROGRAM    the game started as the desktop starts programs
+#   desktop_key KEY...        a chord of keys, by xdotool's names: alt t
+#   desktop_click X Y         a left click at a point of the screen
+#   desktop_screenshot FILE   the screen as the player sees it, as PNG
+#   desktop_window TITLE      "x y width height minimised focused" of the window's frame
+#   desktop_work_area         "x y width height" of the area windows are placed in
+#   desktop_move TITLE X Y    the window's frame moved there
+#   desktop_close TITLE       the request its title bar's close box makes
+#   desktop_minimise TITLE    as its title bar's minimise button does
+#   desktop_activate TITLE    as a task bar brings it back
+#   desktop_maximise TITLE    as its title bar's maximise button does
+#   desktop_checks_hint TITLE what only this desktop tells of the open message (if defined)
+#   desktop_native_children TITLE  the window's native child windows (if defined)
+# and these variables:
+#   offers       what of close, minimise, maximise and move the desktop offers
+#   hint_stands  where the message stands: work_area (centred on it),
+#                over_game (centred across the game) or anywhere
 source "$(dirname "$0")/lib.sh"
-wm=$1 program=$2
+desktop=$1 variant=$2 program=$3
+# shellcheck source=/dev/null
+source "$(dirname "$0")/desktops/$desktop.sh" "$variant"
+name="$desktop $variant"
+hint=$(basename "$program")
+offers() { [[ " ${offers[*]} " == *" $1 "* ]]; }
 
-start_xvfb 1280x1024
-start_session_bus
-if [[ $wm == kwin ]]; then
-    # KWin's settings and caches go to a home of the test's own.
-    export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
-    mkdir "$HOME"
-    # Else KWin waits half a minute for a service that the bus would start without a display.
-    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
-    KWIN_COMPOSE=N kwin_x11 --replace >"$work/wm.log" 2>&1 &
-else
-    "$wm" >"$work/wm.log" 2>&1 &
+# focused TITLE: whether the window is there, not minimised, with the keyboard.
+focused() {
+    local x y w h minimised focus
+    read -r x y w h minimised focus < <(desktop_window "$1") || return 1
+    [[ $minimised == false && $focus == true ]] || { echo "$1 is there, minimised $minimised, focused $focus" >&2; return 1; }
+}
+gone() {
+    ! desktop_window "$1" >/dev/null 2>&1 || { echo "$1 is still there" >&2; return 1; }
+}
+
+# screen_shows COUNTERS [CELL ROWS...]: whether the screen shows the counters
+# ("yellow red moves size") and, with cells CELL pixels apart, those board rows.
+screen_shows() {
+    desktop_screenshot "$work/screen.png" || return 1
+    local seen
+    seen=$("$KIPPFELD_READ_COUNTERS" "$work/screen.png" "$board_x" "$board_y" 2>/dev/null)
+    [[ "$seen" == "$1" ]] || { echo "the counters read '$seen', not '$1'" >&2; return 1; }
+    (($# > 1)) || return 0
+    to_raw "$work/screen.png" "$work/screen"
+    local checks=() check at
+    for check in $(board_checks "${@:2}"); do
+        at=${check%=*}
+        checks+=("$((board_x + ${at%,*})),$((board_y + ${at#*,}))=${check#*=}")
+    done
+    has_colours "$work/screen" "${checks[@]}"
+}
+# press_cell COLUMN ROW: a click on a cell of the 8 × 8 board.
+press_cell() {
+    desktop_click $((board_x + ($1 - 1) * 50 + 25)) $((board_y + ($2 - 1) * 50 + 25))
+}
+# centred OUTER INNER [PIXELS]: whether the frame INNER ("x y width height")
+# stands centred across OUTER, to a pixel or as many as given, and from top to bottom inside it.
+centred() {
+    local x y w h ox oy ow oh slack=$((2 * ${3:-1}))
+    read -r x y w h <<<"$2"
+    read -r ox oy ow oh <<<"$1"
+    ((2 * x + w - 2 * ox - ow <= slack && 2 * ox + ow - 2 * x - w <= slack && y >= oy && y + h <= oy + oh)) ||
+        { echo "$w × $h at ($x, $y) is not centred across $ow × $oh at ($ox, $oy)" >&2; return 1; }
+}
+# centred_on OUTER INNER: centred across OUTER and from top to bottom too, to a pixel.
+centred_on() {
+    local x y w h ox oy ow oh
+    read -r x y w h <<<"$2"
+    read -r ox oy ow oh <<<"$1"
+    centred "$1" "$2" && ((2 * y + h - 2 * oy - oh <= 2 && 2 * oy + oh - 2 * y - h <= 2)) ||
+        { echo "$w × $h at ($x, $y) is not centred on $ow × $oh at ($ox, $oy)" >&2; return 1; }
+}
+frame() { desktop_window "$1" | cut -d' ' -f1-4; }
+
+desktop_start
+desktop_launch "$program"
+eventually 30 "the game's window has the keyboard" focused Kippfeld
+if offers move; then
+    # Away from the screen's centre, so that a message over the game is not there by chance.
+    desktop_move Kippfeld 60 50
+    moved() { [[ "$(frame Kippfeld | cut -d' ' -f1-2)" == "60 50" ]] || { frame Kippfeld >&2; return 1; }; }
+    eventually 10 "the game moves" moved
 fi
-started_pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-eventually 20 "$wm manages the screen" wm_running
-start_game "$program"
+# The board's top-left pixel is the client area's: the counters are read from there.
+find_board() {
+    desktop_screenshot "$work/screen.png" && /usr/bin/python3 "$(dirname "$0")/find_board.py" "$work/screen.png"
+}
+eventually 30 "the board is on the screen" find_board >"$work/board"
+read -r board_x board_y <"$work/board"
+eventually 10 "the counters show what the window's layout gives" screen_shows ". . 0 8"
+press_cell 1 1
+eventually 10 "a press on the corner shows its move and the counters" screen_shows "60 4 1 8" 50 RRYYYYYY RRYYYYYY
+pass "on $name the counters are read off the screen: . . 0 8, after a press 60 4 1 8"
 
-# active_is WINDOW: whether the window has the keyboard focus.
-active_is() {
-    local active
-    active=$(xdotool getactivewindow 2>/dev/null) || true
-    [[ "$active" == "$1" ]] || { echo "the focus is on window '$active'" >&2; return 1; }
-}
-# frame WINDOW: "left top right bottom" of the window's frame on the screen.
-frame() {
-    local x y w h l r t b
-    read -r x y w h < <(geometry "$1")
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
-}
-# centred_on_work_area WINDOW: whether the window stands at the centre of the work area, to a
-# pixel. The window, not its frame: the frame's title bar comes only once the window is shown.
-centred_on_work_area() {
-    local left top width height x y w h
-    read -r left top width height < <(geometry "$1")
-    # Without a work area (KWin sets none here) the screen is the work area.
-    read -r x y w h _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //; s/,//gp'
-        xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p')
-    ((2 * left + width - 2 * x - w <= 2 && 2 * x + w - 2 * left - width <= 2 &&
-        2 * top + height - 2 * y - h <= 2 && 2 * y + h - 2 * top - height <= 2)) ||
-        { echo "the window is $width × $height at ($left, $top), the work area $w × $h at ($x, $y)" >&2; return 1; }
-}
-# states_of WINDOW: its _NET_WM_STATE atoms and allowed actions.
-states_of() { xprop -id "$1" _NET_WM_STATE _NET_WM_ALLOWED_ACTIONS; }
+if declare -F desktop_native_children >/dev/null; then
+    children_before=$(desktop_native_children Kippfeld)
+fi
+desktop_key alt t
+eventually 10 "Alt+T opens the hint with the keyboard" focused "$hint"
+case $hint_stands in
+    work_area) eventually 10 "the hint stands centred on the work area" centred_on "$(desktop_work_area)" "$(frame "$hint")" ;;
+    # The compositor's own placement, which may round to either side.
+    over_game) eventually 10 "the hint stands over the game" centred "$(frame Kippfeld)" "$(frame "$hint")" 2 ;;
+esac
+if declare -F desktop_checks_hint >/dev/null; then
+    desktop_checks_hint "$hint"
+fi
+pass "the hint opens with the keyboard, placed $hint_stands"
 
-eventually 10 "$wm gives the new window the focus" active_is "$game_window"
-read -r left top right bottom < <(frame "$game_window")
-[[ "$left $top" == "403 278" ]] || fail "the frame's top-left corner is at ($left, $top), not at (403, 278)"
-pass "under $wm the window opens with its frame at (403, 278), and has the focus"
+# One after another, as a hand clicks: each at least a round trip of the
+# game's with the compositor apart, in which Qt tells its windows of a change of focus.
+press_cell 3 3
+eventually 10 "the hint keeps the keyboard after a click on the game" focused "$hint"
+press_cell 3 3
+eventually 10 "the hint keeps the keyboard after a second click on the game" focused "$hint"
+desktop_activate Kippfeld
+eventually 10 "the hint keeps the keyboard after the game's activation" focused "$hint"
+if offers close; then
+    desktop_close Kippfeld
+fi
+if offers minimise; then
+    desktop_minimise Kippfeld
+    desktop_activate Kippfeld
+    eventually 10 "the hint waits, with the keyboard, after the game was minimised and brought back" focused "$hint"
+    desktop_minimise "$hint"
+    desktop_activate Kippfeld
+    eventually 10 "the hint, minimised on its own, comes back with the game" focused "$hint"
+fi
+focused "$hint" || fail "the hint does not wait for its answer"
+pass "clicks, activation${offers[*]:+, ${offers[*]}} on the game leave the hint waiting, with the keyboard"
 
-# focus_is WINDOW: whether the keys go to the window.
-focus_is() {
-    local focus
-    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
-    [[ "$focus" == "$1" ]] || { echo "the keys go to window '$focus'" >&2; return 1; }
-}
-# wm_has_acted WINDOW: returns once the window manager has handled all it was
-# sent before, as its answer to a later request shows: it puts the window above others.
-wm_has_acted() {
-    wmctrl -i -r "$1" -b add,above
-    above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
-    eventually 10 "$wm answers" above "$1"
-}
-# While the hint is open a click on the game, and the game's activation as a
-# task bar asks for it, leave it the keys: once the window manager has acted,
-# only the game may still act, and it hands them back.
-xdotool key alt+t
-box=$(wait_for_window kippfeld4)
-eventually 10 "the hint takes the keys" focus_is "$box"
-xdotool mousemove --window "$game_window" 25 25  # well away from the hint and its frame
-xdotool click 1
-wm_has_acted "$box"
-eventually 10 "the hint keeps the keys after a click on the game" focus_is "$box"
-wmctrl -i -a "$game_window"
-wm_has_acted "$box"
-eventually 10 "the hint keeps the keys after the game's activation" focus_is "$box"
-xdotool key Return
-eventually 10 "Return closes the hint" window_gone kippfeld4
-# The keys reach the game at once, "&Start" has them again: Space shuffles the first game.
-xdotool key space
-eventually 20 "Space on \"&Start\" shuffles the first game" board_shows "$game_window" 50 "${first_shuffle[@]}"
-pass "a click on the game and its activation leave the hint the keys; after it the keys go to \"&Start\" at once"
+desktop_key Escape
+eventually 10 "Esc closes the hint" gone "$hint"
+eventually 10 "the game has the keyboard again" focused Kippfeld
+# What the hint may have covered: the game took none of the presses made meanwhile.
+screen_shows "60 4 1 8" 50 RRYYYYYY RRYYYYYY YYYYYYYY 2>"$work/why" ||
+    fail "the game took input while the hint was open: $(cat "$work/why")"
+if declare -F desktop_native_children >/dev/null; then
+    # A control made native, as the hint was, lives on as a window of its own.
+    [[ "$(desktop_native_children Kippfeld)" == "$children_before" ]] ||
+        fail "the game's native windows were '$children_before' before the hint and are '$(desktop_native_children Kippfeld)'"
+fi
+press_cell 1 1
+press_cell 5 5
+eventually 10 "the counters follow the presses after the hint" screen_shows "55 9 3 8" 50 \
+    YYYYYYYY YYYYYYYY YYYYYYYY YYYRRRYY YYYRRRYY YYYRRRYY
+# The focus is back on "&Start", which had it: four Tabs take it to the slider.
+desktop_key Tab
+desktop_key Tab
+desktop_key Tab
+desktop_key Tab
+desktop_key End
+eventually 10 "End on the slider draws a board of 20" screen_shows "55 9 3 20" 20 YYYYYYYYYYYYYYYYYYYY
+pass "after the hint the counters follow the presses and the slider's key, read off the screen"
 
-# Both messages: take the focus, stay with the main window, close by Return or Escape.
-for message in "kippfeld4 Return" "Informationen Escape"; do
-    read -r title key <<<"$message"
-    if [[ $title == Informationen ]]; then
-        click "$game_window" 309 420  # "(c)"
-    else
-        xdotool key alt+t
-    fi
-    box=$(wait_for_window "$title")
-    eventually 10 "the message $title takes the focus" active_is "$box"
-    owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+' || true)
-    ((owner == game_window)) || fail "the message $title is transient for '$owner', not for the main window"
-    states_of "$box" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the message $title would be a task of its own"
-    if [[ $wm == icewm ]]; then
-        states_of "$box" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "the message $title can be maximised"
-    fi
-    eventually 10 "the message $title stands at the centre of the work area" centred_on_work_area "$box"
-    xdotool key "$key"
-    eventually 10 "$key closes the message $title" window_gone "$title"
-    eventually 10 "the main window has the focus again" active_is "$game_window"
+# Maximised from outside, as its title bar's button or a window manager would
+# have it, the game goes back to its size, and keeps it through the twenty
+# hints after it, each of which takes the focus and gives it back.
+size_before=$(frame Kippfeld | cut -d' ' -f3-4)
+size_kept() { [[ "$(frame Kippfeld | cut -d' ' -f3-4)" == "$size_before" ]] || { frame Kippfeld >&2; return 1; }; }
+if offers maximise; then
+    desktop_maximise Kippfeld
+    eventually 10 "the maximised game goes back to its size" size_kept
+fi
+
+for ((hint_number = 1; hint_number <= 20; ++hint_number)); do
+    desktop_key alt t
+    eventually 10 "hint $hint_number of 20 opens with the keyboard" focused "$hint"
+    desktop_key Escape
+    eventually 10 "Esc closes hint $hint_number of 20" gone "$hint"
+    eventually 10 "the game has the keyboard again after hint $hint_number of 20" focused Kippfeld
 done
-pass "each message takes the focus, belongs to the main window, is no task of its own, stands at the centre of the work area and closes by its key"
+size_kept 2>"$work/why" || fail "after the hints the game has another size: $(cat "$work/why")"
+pass "twenty hints in a row each open with the keyboard and close by Esc; the game keeps its size"
 
-if [[ $wm == icewm ]]; then
-    states_of "$game_window" | grep -q _NET_WM_ACTION_MAXIMIZE && fail "$wm offers to maximise the window"
-    pass "$wm offers no maximising"
+# Shuffles nested in one another, then the request to end.
+desktop_key alt s
+for _ in 1 2 3 4 5 6 7; do desktop_key alt s; done
+if offers close; then
+    desktop_close Kippfeld
 else
-    # Maximised from outside, as a title bar's button or a double click would ask, it goes back at once.
-    wmctrl -i -r "$game_window" -b add,maximized_vert,maximized_horz
-    normal() {
-        local x y w h
-        read -r x y w h < <(geometry "$game_window")
-        [[ "$w $h" == "465 441" ]] && ! xprop -id "$game_window" _NET_WM_STATE | grep -q MAXIMIZED ||
-            { echo "the window is $w × $h, $(xprop -id "$game_window" _NET_WM_STATE)" >&2; return 1; }
-    }
-    eventually 10 "the window goes back to its size" normal
-    pass "a maximised window goes back to its size"
+    desktop_key alt e
 fi
-
-# The close box while shuffles run: the window stays in use until they are done, then the game ends.
-click "$game_window" 36 420  # "&Start"
-xdotool key alt+s alt+s alt+s alt+s alt+s alt+s alt+s
-read -r left top right bottom < <(frame "$game_window")
-read -r _ _ top_extent _ < <(xprop -id "$game_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-xdotool mousemove $((right - top_extent / 2)) $((top + top_extent / 2)) click 1
-sleep 1  # the eight shuffles take at least 8 × 24 ticks of 1/64 s
-window_gone Kippfeld && fail "the close box ended the game before its shuffles were done"
+sleep 1  # the eight shuffles take at least 8 × 60 ticks of 1/64 s
+game_died && fail "the game ended before its shuffles were done"
 expect_clean_exit
-pass "the close box during a shuffle ends the game with exit code 0 once the shuffles are done"
+pass "a request to end during the shuffles ends the game with exit code 0 once they are done"

@@ -3,13 +3,10 @@
 # congratulation, a double click, and "&Ende" while shuffles still run.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 1280x1024
-start_session_bus
-start_game "$1"
+open_game "$1"
 shot="$work/shot"
 
 # "&Start", and at once "&Tip": the hint holds the shuffle until it is closed.
-xdotool windowfocus --sync "$game_window"
 xdotool mousemove --window "$game_window" 36 420 click 1 key alt+t
 hint=$(wait_for_window kippfeld4)
 held="$work/held"

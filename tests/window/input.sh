@@ -4,27 +4,17 @@
 # still held when a message opens.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 1280x1024
-start_session_bus
-start_game "$1"
-xdotool windowfocus --sync "$game_window"
-
-# focus_is WINDOW: whether the keys go to the window.
-focus_is() {
-    local focus
-    focus=$(xdotool getwindowfocus 2>/dev/null) || true
-    [[ "$focus" == "$1" ]] || { echo "the keys go to window '$focus'" >&2; return 1; }
-}
+open_game "$1"
 # The hint by its access key in upper case: with Shift, with Caps Lock, with both. With
 # no window manager to hand the focus on, the hint takes it, and gives it back when it closes.
 for keys in "alt+shift+t" "Caps_Lock alt+t" "alt+shift+t"; do
     # shellcheck disable=SC2086  # one key or two
     xdotool key $keys
     hint=$(wait_for_window kippfeld4)
-    eventually 10 "the hint opened by $keys takes the keys" focus_is "$hint"
+    eventually 10 "the hint opened by $keys takes the keys" keys_go_to "$hint"
     xdotool key Escape
     eventually 10 "Esc closes the hint opened by $keys" window_gone kippfeld4
-    eventually 10 "the game has the keys again" focus_is "$game_window"
+    eventually 10 "the game has the keys again" keys_go_to "$game_window"
 done
 xdotool key Caps_Lock
 pass "Alt+Shift+T, and Alt+T or Alt+Shift+T with Caps Lock, show the hint; the game has the keys again when it closes"

@@ -1,12 +1,16 @@
-# Helpers for tests that drive the game in a real X server with real input.
-# Each test starts its own Xvfb and ends only the processes it started.
+# Helpers for tests that drive the game in a real display server with real
+# input. Each test starts its own servers and ends only the processes it started.
 
 set -euo pipefail
 
 started_pids=()
 
 cleanup() {
-    local pid
+    local status=$? pid
+    # set -e ended the test at a step that failed on its own: say so, with the logs.
+    if ((status != 0 && status != 143)) && [[ -z "${failed:-}" ]]; then
+        report_failure "a step failed: $BASH_COMMAND$(game_died && echo "; the game has ended with exit code $(cat "$work/exit")")"
+    fi
     for pid in "${started_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
@@ -19,7 +23,9 @@ trap cleanup EXIT
 # Killed by a time limit, the test still ends what it started.
 trap 'exit 143' TERM INT
 
-fail() {
+# report_failure WHAT: says what failed, with the end of every log.
+report_failure() {
+    failed=yes
     echo "FAIL: $*" >&2
     local log
     for log in "$work"/*.log; do
@@ -28,6 +34,10 @@ fail() {
             tail -n 60 "$log" >&2
         fi
     done
+}
+
+fail() {
+    report_failure "$@"
     exit 1
 }
 
@@ -37,14 +47,23 @@ pass() {
 
 work=$(mktemp -d)
 
-# start_xvfb WIDTHxHEIGHT: a private X server; exports DISPLAY.
+# use_private_home: a home, runtime folder and configuration of the test's own,
+# for the desktops and the game to keep their settings and sockets in.
+use_private_home() {
+    export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+    export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+}
+
+# start_xvfb WIDTHxHEIGHT [ARGUMENT...]: a private X server; exports DISPLAY.
 start_xvfb() {
     local fifo
     fifo=$(mktemp -u "$work/display.XXXXXX")
     mkfifo "$fifo"
     # -noreset: a server that resets when its last client leaves refuses the
     # clients that connect meanwhile.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset "${@:2}" 3>"$fifo" >"$work/xvfb.log" 2>&1 &
     started_pids+=($!)
     local number
     read -r number <"$fifo"
@@ -65,18 +84,48 @@ start_session_bus() {
     started_pids+=("$(sed -n 2p <<<"$info")")
 }
 
-# start_game PROGRAM [RUNNER...]: sets game_pid and game_window.
-start_game() {
+# write_launcher PROGRAM [RUNNER...]: $work/launch, which starts the game as
+# given, its output in game.log and, once it has ended, its exit code in the file exit.
+write_launcher() {
     game_program=$1
-    "${@:2}" "$1" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    started_pids+=("$game_pid")
+    {
+        echo '#!/usr/bin/env bash'
+        printf '%q ' "${@:2}" "$1"
+        printf '>%q 2>&1 &\n' "$work/game.log"
+        echo 'game=$!'
+        echo 'trap '\''kill "$game" 2>/dev/null'\'' TERM INT'
+        echo 'wait "$game"; code=$?'
+        echo 'while kill -0 "$game" 2>/dev/null; do wait "$game"; code=$?; done'
+        printf 'echo "$code" >%q.new && mv %q.new %q\n' "$work/exit" "$work/exit" "$work/exit"
+    } >"$work/launch"
+    chmod +x "$work/launch"
+}
+
+# launch_game PROGRAM [RUNNER...]: starts the game through its launcher.
+launch_game() {
+    write_launcher "$@"
+    rm -f "$work/exit"
+    "$work/launch" &
+    started_pids+=($!)
+}
+
+# start_game PROGRAM [RUNNER...]: the game on the X display; sets game_window.
+start_game() {
+    launch_game "$@"
     game_window=$(wait_for_window Kippfeld)
 }
 
-# game_died: true once the game started by start_game has ended.
+# open_game PROGRAM [RUNNER...]: the game alone in a private X server of 1280 × 1024, with the keys.
+open_game() {
+    start_xvfb 1280x1024
+    start_session_bus
+    start_game "$@"
+    xdotool windowfocus --sync "$game_window"
+}
+
+# game_died: true once the game its launcher started has ended.
 game_died() {
-    [[ -n "${game_pid:-}" ]] && ! kill -0 "$game_pid" 2>/dev/null
+    [[ -e "$work/exit" ]]
 }
 
 # eventually SECONDS WHAT COMMAND...: runs the command every 0.1 s until it
@@ -97,6 +146,12 @@ eventually() {
     done
 }
 
+# expect_clean_exit [SECONDS]: the game ends by itself, with exit code 0.
+expect_clean_exit() {
+    eventually "${1:-60}" "the game ends" game_died
+    [[ "$(cat "$work/exit")" == 0 ]] || fail "the game ended with exit code $(cat "$work/exit")"
+}
+
 # visible_window NAME: prints the id of the first visible window with that exact title.
 visible_window() {
     local id
@@ -114,16 +169,29 @@ window_gone() {
     ! visible_window "$1" >/dev/null
 }
 
+# keys_go_to WINDOW: whether the X server sends the keys to the window.
+keys_go_to() {
+    local focus
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
+    [[ "$focus" == "$1" ]] || { echo "the keys go to window '$focus'" >&2; return 1; }
+}
+
 # geometry WINDOW: "x y width height" of the client area on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                              /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# to_raw PICTURE FILE: a picture ImageMagick reads, as raw RGB in FILE, its width in FILE.width.
+to_raw() {
+    /usr/bin/convert "$1" -depth 8 "rgb:$2"
+    /usr/bin/identify -format '%w\n' "$1" >"$2.width"
+}
+
 # shoot WINDOW FILE: the window's on-screen pixels as raw RGB, its width in FILE.width.
 shoot() {
-    xwd -silent -id "$1" | /usr/bin/convert xwd:- -depth 8 "rgb:$2"
-    xwininfo -id "$1" | awk '/Width:/ {print $2}' >"$2.width"
+    xwd -silent -id "$1" >"$2.xwd"
+    to_raw "xwd:$2.xwd" "$2"
 }
 
 # colour FILE X Y: Y(ellow), R(ed), W(hite), B(lack) or the raw "r,g,b".
@@ -148,31 +216,45 @@ expect_colour() {
     [[ "$got" == "$4" ]] || fail "$5: pixel ($2, $3) is $got, not $4"
 }
 
-# shows WINDOW X,Y=COLOUR...: whether a fresh shot of the window has those colours there.
-shows() {
-    local window=$1 check got
+# has_colours FILE X,Y=COLOUR...: whether the raw picture has those colours there.
+has_colours() {
+    local file=$1 check got
     shift
-    shoot "$window" "$work/now"
     for check in "$@"; do
         local at=${check%=*}
-        got=$(colour "$work/now" "${at%,*}" "${at#*,}")
+        got=$(colour "$file" "${at%,*}" "${at#*,}")
         [[ "$got" == "${check#*=}" ]] || { echo "pixel ($at) is $got, not ${check#*=}" >&2; return 1; }
+    done
+}
+
+# shows WINDOW X,Y=COLOUR...: whether a fresh shot of the window has those colours there.
+shows() {
+    local window=$1
+    shift
+    shoot "$window" "$work/now"
+    has_colours "$work/now" "$@"
+}
+
+# board_checks CELL ROWS...: the checks has_colours makes of each cell's
+# centre, with cells CELL pixels apart, for the colour its letter gives.
+board_checks() {
+    local cell=$1 j=0 row i
+    shift
+    for row in "$@"; do
+        for ((i = 0; i < ${#row}; ++i)); do
+            echo "$((i * cell + cell / 2)),$((j * cell + cell / 2))=${row:i:1}"
+        done
+        j=$((j + 1))
     done
 }
 
 # board_shows WINDOW CELL ROWS...: whether each cell's centre, with cells
 # CELL pixels apart, has the colour its letter gives.
 board_shows() {
-    local window=$1 cell=$2 j=0 row i
-    shift 2
-    local checks=()
-    for row in "$@"; do
-        for ((i = 0; i < ${#row}; ++i)); do
-            checks+=("$((i * cell + cell / 2)),$((j * cell + cell / 2))=${row:i:1}")
-        done
-        j=$((j + 1))
-    done
-    shows "$window" "${checks[@]}"
+    local window=$1
+    shift
+    # shellcheck disable=SC2046  # one check a word
+    shows "$window" $(board_checks "$@")
 }
 
 # board_rows FILE CELL N: the first N rows of N cells of a shot, a letter for each cell's centre.
@@ -214,30 +296,6 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click --repeat "${5:-1}" --delay 60 "${4:-1}"
 }
 
-# expect_hint_stands HINT AREA HOW WHERE: the hint's frame ("x y width height")
-# stands centred across AREA, to 2 pixels, and from top to bottom "inside" it or
-# over its "middle" row; WHERE names the place, for the verdict.
-expect_hint_stands() {
-    local x y w h ax ay aw ah
-    read -r x y w h <<<"$1"
-    read -r ax ay aw ah <<<"$2"
-    ((2 * x + w - 2 * ax - aw <= 4 && 2 * ax + aw - 2 * x - w <= 4)) &&
-        case $3 in
-            inside) ((y > ay && y + h < ay + ah)) ;;
-            middle) ((2 * y < 2 * ay + ah && 2 * (y + h) > 2 * ay + ah)) ;;
-        esac ||
-        fail "the hint ($w × $h at $x, $y) does not stand $4 ($aw × $ah at $ax, $ay)"
-    pass "the hint stands $4 and has the focus"
-}
-
-# expect_clean_exit [SECONDS]: the game ends by itself, with exit code 0.
-expect_clean_exit() {
-    local code=0
-    eventually "${1:-60}" "the game ends" game_died
-    wait "$game_pid" || code=$?
-    [[ "$code" == 0 ]] || fail "the game ended with exit code $code"
-}
-
 # close_message TITLE KEY: waits for the message, then closes it with one press of the key.
 close_message() {
     local box
@@ -266,4 +324,21 @@ play_session() {
     xdotool key Tab End Page_Up Home
     eventually 30 "Home on the slider gives N = 6" size_is "$game_window" 6
     xdotool key alt+s alt+e
+}
+
+# linux_key NAME: the Linux key code of a key named as xdotool names it, for
+# desktops whose input takes key codes.
+linux_key() {
+    case $1 in
+        Escape) echo 1 ;;
+        Tab) echo 15 ;;
+        Return) echo 28 ;;
+        alt) echo 56 ;;
+        space) echo 57 ;;
+        End) echo 107 ;;
+        e) echo 18 ;;
+        t) echo 20 ;;
+        s) echo 31 ;;
+        *) fail "no key code for the key $1" ;;
+    esac
 }

@@ -4,9 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 log="$work/memcheck.log"
 
-start_xvfb 1280x1024
-start_session_bus
-start_game "$1" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+open_game "$1" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --num-callers=40 --suppressions="$(dirname "$0")/system.supp" --log-file="$log"
 play_session
 expect_clean_exit 120

@@ -8,9 +8,7 @@ trace="$work/trace"
 
 # LeakSanitizer cannot work under ptrace; the other tests look for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-start_xvfb 1280x1024
-start_session_bus
-start_game "$1" strace -f -qq -o "$trace" -e trace=%file,%network
+open_game "$1" strace -f -qq -o "$trace" -e trace=%file,%network
 play_session
 expect_clean_exit 20
 

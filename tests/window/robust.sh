@@ -2,9 +2,7 @@
 # A held "&Start" key and a window shrunk below the board, in a real X server.
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb 1280x1024
-start_session_bus
-start_game "$1"
+open_game "$1"
 shot="$work/shot"
 previous="$work/previous"
 

@@ -1,0 +1,201 @@
+# GNOME Shell on Wayland or on X11, headless, with a stand-in for logind on a
+# bus of its own. Its Eval, which an extension unlocks, sends the input,
+# tells the state of its windows and takes pictures of the screen; the game
+# is launched as the dock launches it, from its desktop entry.
+#   source desktops/gnome.sh wayland|x11
+gnome_platform=$1
+# Qt's platform as players name it: on Wayland the name that users set, with Qt's drawing through EGL.
+qt_platform=xcb
+[[ $gnome_platform == wayland ]] && qt_platform=wayland-egl
+offers=(close minimise maximise move)
+hint_stands=over_game
+[[ $gnome_platform == x11 ]] && hint_stands=work_area
+
+desktop_start() {
+    use_private_home
+    start_session_bus
+    # GNOME Shell asks logind for its session.
+    local system_bus
+    system_bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
+        --address="unix:path=$XDG_RUNTIME_DIR/system")
+    started_pids+=("$(sed -n 2p <<<"$system_bus")")
+    export DBUS_SYSTEM_BUS_ADDRESS=$(sed -n 1p <<<"$system_bus")
+    /usr/bin/python3 -m dbusmock --system --template logind >"$work/logind.log" 2>&1 &
+    started_pids+=($!)
+    gnome_unlock_eval
+    # Where the shell looks for the game's desktop entry, there before the shell starts watching it.
+    mkdir -p "$XDG_DATA_HOME/applications"
+    if [[ $gnome_platform == x11 ]]; then
+        start_xvfb 1280x1024
+        gnome-shell --x11 --replace >"$work/shell.log" 2>&1 &
+    else
+        gnome-shell --headless --wayland --wayland-display=kippfeld-gnome --virtual-monitor 1280x1024 \
+            >"$work/shell.log" 2>&1 &
+        export WAYLAND_DISPLAY=kippfeld-gnome
+    fi
+    started_pids+=($!)
+    eventually 60 "GNOME Shell has started" shell_is 'Main.layoutManager._startingUp' false
+    shell 'Main.overview.hide()' >/dev/null
+    eventually 10 "the overview is hidden" shell_is 'Main.overview.visible' false
+    # No notification's banner over the windows, which the screen is read from.
+    shell 'Main.messageTray.bannerBlocked = true' >/dev/null
+    # A pointer and a keyboard of the shell's own. Their first events go nowhere
+    # until the seat has them: the pointer's answer tells.
+    shell 'const C = imports.gi.Clutter; const seat = C.get_default_backend().get_default_seat();
+        global._kippfeldKeys = seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);
+        global._kippfeldPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE); 1' >/dev/null
+    point_at 7 7
+    eventually 10 "the shell's pointer works" pointer_at 7 7
+}
+
+# gnome_unlock_eval: an extension that lets Eval run, as the shell's version loads them.
+gnome_unlock_eval() {
+    local extension="$XDG_DATA_HOME/gnome-shell/extensions/eval@kippfeld" version
+    mkdir -p "$extension"
+    version=$(gnome-shell --version | grep -oE '[0-9]+' | head -n 1)
+    printf '{"uuid": "eval@kippfeld", "name": "Eval for tests", "description": "Lets the tests use Eval", "shell-version": ["%s"]}\n' \
+        "$version" >"$extension/metadata.json"
+    # From GNOME 45 on, extensions are modules.
+    if ((version >= 45)); then
+        printf '%s\n' "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';" \
+            'export default class extends Extension {' \
+            '    enable() { global.context.unsafe_mode = true; }' \
+            '    disable() {}' \
+            '}' >"$extension/extension.js"
+    else
+        printf '%s\n' 'function init() {}' 'function enable() { global.context.unsafe_mode = true; }' \
+            'function disable() {}' >"$extension/extension.js"
+    fi
+    gsettings set org.gnome.shell enabled-extensions "['eval@kippfeld']"
+}
+
+# shell JAVASCRIPT: evaluates it in GNOME Shell; prints the result.
+shell() {
+    local answer
+    answer=$(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.gnome.Shell.Eval "$1") || return 1
+    [[ "$answer" == "(true, "* ]] || { echo "Eval says: $answer" >&2; return 1; }
+    sed "s/^(true, '//; s/')\$//; s/^\"//; s/\"\$//" <<<"$answer"
+}
+shell_is() {  # shell_is JAVASCRIPT WANTED
+    local got
+    got=$(shell "$1") || return 1
+    [[ "$got" == "$2" ]] || { echo "$1 is $got" >&2; return 1; }
+}
+devices='const G = imports.gi.GLib; const p = global._kippfeldPointer, k = global._kippfeldKeys;'
+point_at() { shell "$devices p.notify_absolute_motion(G.get_monotonic_time(), $1, $2); 1" >/dev/null; }
+pointer_at() { shell_is '(([x, y]) => x + "," + y)(global.get_pointer())' "$1,$2"; }
+# on_window TITLE JAVASCRIPT: runs the script with w the shell's window of that title; fails without one.
+on_window() {
+    shell "(w => w ? ($2) : 'none')(global.get_window_actors().map(a => a.meta_window)
+        .find(w => w.get_title() == '$1'))" | grep -vx none || { echo "the shell has no window $1" >&2; return 1; }
+}
+
+desktop_launch() {
+    # The game's desktop entry, as installed, starting the program under test through its launcher.
+    write_launcher "$1"
+    sed "s|^Exec=.*|Exec=env QT_QPA_PLATFORM=$qt_platform $work/launch|" \
+        "$(dirname "${BASH_SOURCE[0]}")/../../../data/org.example.Kippfeld.desktop" \
+        >"$XDG_DATA_HOME/applications/org.example.Kippfeld.desktop"
+    # Another program has the keyboard, given by a click, when the dock launches the game.
+    # It says when it is clicked: the shell's pointer is seen to work.
+    cat >"$work/other.py" <<'EOF'
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk
+window = Gtk.Window(title="Anderes Programm")
+window.set_default_size(300, 200)
+window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
+window.connect("button-press-event", lambda *_: print("geklickt", flush=True))
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+EOF
+    GDK_BACKEND=$gnome_platform /usr/bin/python3 "$work/other.py" >"$work/other.log" 2>&1 &
+    started_pids+=($!)
+    eventually 20 "another program's window appears" desktop_window "Anderes Programm" >"$work/other"
+    local ox oy
+    read -r ox oy _ <"$work/other"
+    desktop_click $((ox + 100)) $((oy + 100))
+    clicked() { grep -q geklickt "$work/other.log"; }
+    eventually 10 "the click reaches the other program" clicked
+    app='imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.Kippfeld.desktop")'
+    eventually 10 "the shell knows the game's desktop entry" shell_is "$app !== null" true
+    shell "$app"'.launch(global.display.get_current_time_roundtrip(), -1, imports.gi.Shell.AppLaunchGpu.APP_PREF); 1' >/dev/null
+    # Mutter would give the game's window the keyboard without the token too:
+    # the launch's end shows that the game took it.
+    eventually 30 "the game takes the dock's token: the launch is complete" shell_is \
+        'global.get_window_actors().some(a => a.meta_window.get_title() == "Kippfeld") &&
+         imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().length' 0
+    pass "launched as the dock launches it, the game completes the launch"
+}
+
+desktop_key() {
+    local js="$devices" key code codes=() i
+    for key in "$@"; do codes+=("$(linux_key "$key")"); done
+    for code in "${codes[@]}"; do js+=" k.notify_key(G.get_monotonic_time(), $code, 1);"; done
+    for ((i = ${#codes[@]} - 1; i >= 0; --i)); do js+=" k.notify_key(G.get_monotonic_time(), ${codes[i]}, 0);"; done
+    shell "$js 1" >/dev/null
+}
+
+desktop_click() {
+    point_at "$1" "$2"
+    eventually 10 "the shell's pointer reaches ($1, $2)" pointer_at "$1" "$2"
+    shell "$devices p.notify_button(G.get_monotonic_time(), 1, 1); p.notify_button(G.get_monotonic_time(), 1, 0); 1" \
+        >/dev/null
+}
+
+desktop_screenshot() {
+    rm -f "$1"
+    # The shell writes the picture once it has it; Eval does not wait for it.
+    shell "const stream = imports.gi.Gio.File.new_for_path('$1.part')
+            .replace(null, false, imports.gi.Gio.FileCreateFlags.NONE, null);
+        new imports.gi.Shell.Screenshot().screenshot(false, stream, (o, result) => {
+            o.screenshot_finish(result); stream.close(null);
+            imports.gi.Gio.File.new_for_path('$1.part').move(imports.gi.Gio.File.new_for_path('$1'),
+                imports.gi.Gio.FileCopyFlags.OVERWRITE, null, null); }); 1" >/dev/null || return 1
+    local _
+    for _ in $(seq 100); do
+        [[ -s "$1" ]] && return 0
+        sleep 0.05
+    done
+    echo "the shell took no picture" >&2
+    return 1
+}
+
+desktop_window() {
+    on_window "$1" '(r => [r.x, r.y, r.width, r.height, w.minimized, w.has_focus()].join(" "))(w.get_frame_rect())'
+}
+
+desktop_work_area() {
+    shell '(r => [r.x, r.y, r.width, r.height].join(" "))(global.workspace_manager
+        .get_active_workspace().get_work_area_all_monitors())'
+}
+
+desktop_move() {
+    on_window "$1" "w.move_frame(true, $2, $3)" >/dev/null
+}
+
+desktop_close() {
+    on_window "$1" 'w.delete(global.get_current_time())' >/dev/null
+}
+
+desktop_minimise() {
+    on_window "$1" 'w.minimize()' >/dev/null
+}
+
+desktop_activate() {
+    on_window "$1" 'w.unminimize(), w.activate(global.get_current_time())' >/dev/null
+}
+
+desktop_maximise() {
+    if [[ $gnome_platform == wayland ]]; then
+        # The maximise button of Qt's own title bar: Mutter leaves decorations to its Wayland clients.
+        local x y w
+        read -r x y w _ < <(desktop_window "$1")
+        desktop_click $((x + w - 40)) $((y + 15))
+    else
+        on_window "$1" 'w.maximize(imports.gi.Meta.MaximizeFlags.BOTH)' >/dev/null
+    fi
+}

@@ -1,0 +1,147 @@
+# KDE Plasma's KWin on Wayland, with the game its Wayland client or, through
+# Xwayland, its X11 client. KWin draws its screen into a window of Xvfb,
+# where the picture of the screen is taken: KWin 6 draws with OpenGL, and
+# so offers its own pictures, only on a device these machines do not have.
+# Input goes through KWin's fake-input protocol, and KWin's scripting tells
+# the state of its windows.
+#   source desktops/kwin_wayland.sh wayland|xcb
+kwin_platform=$1
+offers=(close minimise maximise move)
+# Where the program cannot place its windows, KWin places a dialog over the window it belongs to.
+hint_stands=over_game
+[[ $kwin_platform == xcb ]] && hint_stands=work_area
+
+desktop_start() {
+    # KWin's settings and caches go to a home of the test's own.
+    use_private_home
+    start_xvfb 1280x1024
+    start_session_bus
+    # KWin's program carries a file capability that a container may not grant; a copy has none.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    local xwayland=()
+    [[ $kwin_platform == xcb ]] && xwayland=(--xwayland)
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true" "$work/kwin_wayland" --x11-display "$DISPLAY" \
+        --width 1280 --height 1024 --socket kippfeld-kwin --no-lockscreen "${xwayland[@]}" >"$work/kwin.log" 2>&1 &
+    kwin_pid=$!
+    started_pids+=("$kwin_pid")
+    export WAYLAND_DISPLAY=kippfeld-kwin
+    kwin_answers() { wayland-info >/dev/null; }
+    eventually 30 "KWin answers on $WAYLAND_DISPLAY" kwin_answers
+    kwin_output=$(xwininfo -root -children | grep -oE '0x[0-9a-f]+ "KDE Wayland Compositor' | cut -d' ' -f1)
+    kwin_host=$DISPLAY
+    if [[ $kwin_platform == xcb ]]; then
+        # KWin listens for X11 clients itself, and starts Xwayland for the first.
+        x11_socket() { ss -xlpn | grep "pid=$kwin_pid," | grep -oE '/tmp/\.X11-unix/X[0-9]+' | head -n 1 | grep .; }
+        eventually 30 "KWin listens for X11 clients" x11_socket >"$work/display"
+        export DISPLAY=":$(grep -oE '[0-9]+$' "$work/display")" QT_QPA_PLATFORM=xcb
+    else
+        export QT_QPA_PLATFORM=wayland
+    fi
+    # Input through KWin's fake-input protocol, with a client made from its description.
+    local protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
+    wayland-scanner client-header "$protocol" "$work/fake-input-client-protocol.h"
+    wayland-scanner private-code "$protocol" "$work/fake-input-protocol.c"
+    cc -I"$work" -o "$work/fake_input" "$(dirname "${BASH_SOURCE[0]}")/../fake_input.c" "$work/fake-input-protocol.c" \
+        -lwayland-client
+    coproc fake_input_client { "$work/fake_input"; }
+    started_pids+=("$fake_input_client_PID")
+}
+
+# fake_input ACTION...: each action, one after another, once KWin has handled the one before.
+fake_input() {
+    local action done
+    for action in "$@"; do
+        echo "$action" >&"${fake_input_client[1]}"
+        read -r done <&"${fake_input_client[0]}" || fail "the fake input client has ended"
+    done
+}
+
+# kwin_js SCRIPT: runs a KWin script, in which PRINT(...) prints and the names
+# of KWin 5 and 6 both serve: windows(), active() and activate(w); prints what it prints.
+kwin_js() {
+    # A name of its own, also in a subshell, which would draw the same $RANDOM.
+    local script mark id
+    script=$(mktemp "$work/kippfeldXXXXXXXX")
+    mark=$(basename "$script")
+    {
+        echo 'function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }'
+        echo 'function active() { return workspace.windowList ? workspace.activeWindow : workspace.activeClient; }'
+        echo 'function activate(w) { if (workspace.windowList) workspace.activeWindow = w; else workspace.activeClient = w; }'
+        echo "${1//PRINT(/print(\"$mark \" + }"
+        echo "print(\"$mark end\");"
+    } >"$script"
+    id=$(qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript "$script" "$mark")
+    # KWin 6 keeps a loaded script at /Scripting/ScriptN, KWin 5 at /N.
+    qdbus org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        qdbus org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    for _ in $(seq 100); do
+        grep -aq "$mark end" "$work/kwin.log" && break
+        sleep 0.05
+    done
+    qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
+    sed -n "s/^js: $mark //p" "$work/kwin.log" | grep -v '^end$' || true
+}
+# on_window TITLE SCRIPT: runs the script with w KWin's window of that title; fails without one.
+on_window() {
+    local said
+    said=$(kwin_js "const all = windows(); for (var i = 0; i < all.length; ++i) if (all[i].caption == '$1') {
+        const w = all[i]; $2; PRINT('found'); }")
+    grep -qx found <<<"$said" || { echo "KWin has no window $1" >&2; return 1; }
+    grep -vx found <<<"$said" || true
+}
+
+desktop_launch() {
+    launch_game "$1"
+}
+
+desktop_key() {
+    local down=() up=() key code
+    for key in "$@"; do
+        code=$(linux_key "$key")
+        down+=("down $code")
+        up=("up $code" "${up[@]}")
+    done
+    fake_input "${down[@]}" "${up[@]}"
+}
+
+desktop_click() {
+    # Xwayland 22 (Debian 12) sends nothing to a window KWin mapped again under
+    # a pointer that stayed where it was, until the pointer has left it: the
+    # pointer comes from the screen's corner, as a hand brings it from elsewhere.
+    [[ $kwin_platform == xcb ]] && fake_input "move 0 0"
+    fake_input "move $1 $2" "press 272" "release 272"
+}
+
+desktop_screenshot() {
+    DISPLAY=$kwin_host xwd -silent -id "$kwin_output" >"$work/output.xwd"
+    /usr/bin/convert "xwd:$work/output.xwd" "png:$1"
+}
+
+desktop_window() {
+    on_window "$1" 'const g = w.frameGeometry; PRINT([Math.round(g.x), Math.round(g.y), Math.round(g.width),
+        Math.round(g.height), w.minimized, w === active()].join(" "))'
+}
+
+desktop_work_area() {
+    echo 0 0 1280 1024
+}
+
+desktop_move() {
+    on_window "$1" "const g = w.frameGeometry; w.frameGeometry = {x: $2, y: $3, width: g.width, height: g.height}"
+}
+
+desktop_close() {
+    on_window "$1" 'w.closeWindow()'
+}
+
+desktop_minimise() {
+    on_window "$1" 'w.minimized = true'
+}
+
+desktop_activate() {
+    on_window "$1" 'w.minimized = false; activate(w)'
+}
+
+desktop_maximise() {
+    on_window "$1" 'w.setMaximize(true, true)'
+}

@@ -1,0 +1,94 @@
+# Weston, its X11 backend inside Xvfb so that xdotool can drive it: its output
+# window is the screen. Weston tells nothing of its windows; the game's own
+# protocol log does, and Qt draws the title bars, whose buttons are clicked.
+#   source desktops/weston.sh default
+# Weston's shell offers no way back for a minimised window, and places every
+# window where it will.
+offers=(close maximise)
+hint_stands=anywhere
+
+desktop_start() {
+    start_xvfb 1280x1024
+    use_private_home
+    weston --backend=x11-backend.so --socket=kippfeld-weston --width=1024 --height=768 --idle-time=0 \
+        >"$work/weston.log" 2>&1 &
+    started_pids+=($!)
+    weston_output() { xdotool search --onlyvisible --class '^Weston Compositor$' | head -n 1 | grep .; }
+    eventually 30 "Weston opens its output window" weston_output >"$work/output"
+    weston_output=$(cat "$work/output")
+    xdotool windowfocus --sync "$weston_output"
+    export WAYLAND_DISPLAY=kippfeld-weston QT_QPA_PLATFORM=wayland
+}
+
+desktop_launch() {
+    # The game's protocol traffic goes to its log, where the test reads what it asked of the compositor.
+    WAYLAND_DEBUG=1 launch_game "$1"
+    eventually 30 "the game's window appears" desktop_window Kippfeld >/dev/null
+    find_game() {
+        desktop_screenshot "$work/game.png" &&
+            /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../find_board.py" "$work/game.png"
+    }
+    eventually 30 "the board is drawn on Weston's screen" find_game >"$work/game"
+    read -r weston_board_x weston_board_y <"$work/game"
+    grep -q 'set_app_id("org.example.Kippfeld")' "$work/game.log" || fail "the app id is not the desktop entry's name"
+    pass "the game's app id is org.example.Kippfeld"
+}
+
+desktop_key() {
+    xdotool key "$(IFS=+; echo "$*")"
+}
+
+desktop_click() {
+    xdotool mousemove --window "$weston_output" "$1" "$2" click 1
+}
+
+desktop_screenshot() {
+    # The pointer out of the way, at the screen's bottom right corner.
+    xdotool mousemove --window "$weston_output" 1020 764
+    xwd -silent -id "$weston_output" >"$work/output.xwd"
+    /usr/bin/convert "xwd:$work/output.xwd" "png:$1"
+}
+
+# weston_window TITLE: "WIDTH HEIGHT|FOCUSED|PARENT" of the game's window with that title.
+weston_window() {
+    local title rest
+    while IFS='|' read -r title rest; do
+        if [[ $title == "$1" ]]; then
+            echo "$rest"
+            return 0
+        fi
+    done < <(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../weston_windows.py" "$work/game.log")
+    echo "the game has no window $1" >&2
+    return 1
+}
+
+# Where each window stands Weston does not tell: the size is all there is of it.
+desktop_window() {
+    local size focused
+    IFS='|' read -r size focused _ < <(weston_window "$1") || return 1
+    echo "0 0 $size false $focused"
+}
+
+desktop_checks_hint() {
+    local parent
+    IFS='|' read -r _ _ parent < <(weston_window "$1")
+    [[ $parent == Kippfeld ]] || fail "the hint is a dialog of '$parent', not of the game"
+}
+
+# weston_title_bar X: a click on the game's title bar, X pixels from its right
+# end: Qt draws it 30 pixels high over the client area, with a 3-pixel border.
+weston_title_bar() {
+    desktop_click $((weston_board_x + 465 + 3 - $1)) $((weston_board_y - 15))
+}
+
+desktop_close() {
+    weston_title_bar 17
+}
+
+desktop_activate() {
+    weston_title_bar 200
+}
+
+desktop_maximise() {
+    weston_title_bar 40
+}

@@ -1,0 +1,141 @@
+#include "style.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+namespace {
+
+constexpr int thumbLength = 20;
+// How much darker than the window Fusion draws the slider's edges, in
+// QColor::darker's measure: a constant of Fusion's own, not part of Qt's
+// interface, which the slider's contrast test guards.
+constexpr int fusionEdgeDarkness = 140;
+constexpr double edgeContrast = 3.0;
+// Where a group box's caption begins, from its left edge, and the room it keeps on each side.
+constexpr int captionInset = 8;
+constexpr int captionGap = 2;
+
+// The relative luminance of a colour, as WCAG measures contrast with it.
+double luminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The colour nearest the window's in brightness whose darkening stands out enough from the window.
+QColor edgeSource(const QColor& window)
+{
+    const int hue = window.hsvHue();
+    const int saturation = window.hsvSaturation();
+    for (int step = 0; step <= 255; ++step) {
+        for (const int value : {window.value() - step, window.value() + step}) {
+            const QColor source = QColor::fromHsv(hue, saturation, std::clamp(value, 0, 255));
+            // Measured as drawn, in whole steps of each channel.
+            if (contrast(QColor(source.darker(fusionEdgeDarkness).rgb()), window) >= edgeContrast) {
+                return source;
+            }
+        }
+    }
+    return Qt::black;
+}
+
+}  // namespace
+
+Style::Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    return metric == PM_SliderLength ? thumbLength : QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void Style::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Fusion's focus frame is a faint tint of the highlight colour, lost on
+    // a dark desktop; the text colour reads on the face it is drawn on.
+    painter->save();
+    QPen dotted(option->palette.color(QPalette::ButtonText), 1);
+    dotted.setDashPattern({1, 1});
+    painter->setPen(dotted);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void Style::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option); control == CC_Slider && slider) {
+        drawSlider(*slider, painter, widget);
+    } else if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+               control == CC_GroupBox && box) {
+        drawGroupBox(*box, painter);
+    } else {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+}
+
+// Fusion draws the marks and the edges of the groove and the thumb in the
+// window colour darkened: short of 3:1 against the window even on its own
+// light palette, and all but invisible on a dark one. It is handed a window
+// colour whose darkening stands out at 3:1 from the real one.
+void Style::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
+{
+    QStyleOptionSlider marked(slider);
+    marked.palette = markedPalette(slider.palette);
+    // Whenever Fusion draws a groove afresh it draws the marks after it in
+    // the edge colour of its blue: on their own they keep the palette's.
+    marked.subControls = slider.subControls & ~SC_SliderTickmarks;
+    QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
+    marked.subControls = slider.subControls & SC_SliderTickmarks;
+    QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
+}
+
+const QPalette& Style::markedPalette(const QPalette& palette) const
+{
+    if (palette.cacheKey() != markedFrom_) {
+        marked_ = palette;
+        marked_.setColor(QPalette::Window, edgeSource(palette.color(QPalette::Window)));
+        markedFrom_ = palette.cacheKey();
+    }
+    return marked_;
+}
+
+// The group box of the system the program comes from: an etched frame whose
+// top line runs through the middle of the caption, which stands inset on it,
+// so that the frame's top lies well above what the box holds.
+void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter) const
+{
+    const QFontMetrics& metrics = box.fontMetrics;
+    qDrawShadeRect(painter, box.rect.adjusted(0, metrics.height() / 2, 0, 0), box.palette, true, 1, 0);
+    if (box.text.isEmpty()) {
+        return;
+    }
+    const QRect caption(box.rect.left() + captionInset, box.rect.top(),
+        metrics.horizontalAdvance(box.text) + 2 * captionGap, metrics.height());
+    painter->fillRect(caption, box.palette.window());
+    drawItemText(
+        painter, caption, Qt::AlignCenter, box.palette, box.state & State_Enabled, box.text, QPalette::WindowText);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,125 @@
+// What X11 window managers are told of a message, beyond what Qt tells them.
+#include "windowsystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace toolkit {
+namespace {
+
+struct Atoms {
+    xcb_atom_t state;
+    xcb_atom_t skipTaskbar;
+    xcb_atom_t frameExtents;
+};
+
+// Looked up once for the program, all in one round trip.
+const Atoms& atoms(xcb_connection_t* connection)
+{
+    static const Atoms found = [connection] {
+        const auto ask = [connection](
+                             const char* name) { return xcb_intern_atom(connection, 0, std::strlen(name), name); };
+        const auto answer = [connection](xcb_intern_atom_cookie_t cookie) {
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+            return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        };
+        const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
+        const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_intern_atom_cookie_t frameExtents = ask("_NET_FRAME_EXTENTS");
+        return Atoms{answer(state), answer(skipTaskbar), answer(frameExtents)};
+    }();
+    return found;
+}
+
+// The box kept off the task bar, given the focus whenever the game gets it,
+// and told when the window manager frames it.
+class X11Hold final : public MessageHold, public QAbstractNativeEventFilter {
+public:
+    X11Hold(QWidget& game, QDialog& box, xcb_connection_t* connection)
+        : MessageHold(game, box), connection_(connection), gameWindow_(static_cast<xcb_window_t>(game.winId())),
+          boxWindow_(static_cast<xcb_window_t>(box.winId()))
+    {
+        keepOffTaskbar();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~X11Hold() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+        case XCB_FOCUS_IN:
+            handFocusOn(*static_cast<const xcb_focus_in_event_t*>(message));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            tellFrameChanged(*static_cast<const xcb_property_notify_event_t*>(message));
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Qt keeps to itself that the game's window got the focus while a box
+    // holds the game, and asks the window manager to hand it on, which KWin
+    // declines: the box takes it then, as a client that has the focus may.
+    void handFocusOn(const xcb_focus_in_event_t& focus)
+    {
+        if (focus.event != gameWindow_ || focus.mode != XCB_NOTIFY_MODE_NORMAL ||
+            focus.detail == XCB_NOTIFY_DETAIL_POINTER) {
+            return;
+        }
+        if (box_.isMinimized()) {
+            // Shown again, it takes the focus once the window manager has mapped it.
+            bringBack();
+        } else {
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, boxWindow_, XCB_CURRENT_TIME);
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(connection_, boxWindow_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        }
+    }
+
+    // Told once Qt has read the new frame as well.
+    void tellFrameChanged(const xcb_property_notify_event_t& change)
+    {
+        if (change.window == boxWindow_ && change.atom == atoms(connection_).frameExtents && onFrameChanged) {
+            QMetaObject::invokeMethod(this, onFrameChanged, Qt::QueuedConnection);
+        }
+    }
+
+    // Some window managers, IceWM among them, list every dialog as a task of
+    // its own unless it asks not to be; the box belongs to the game's task.
+    // Set before the box is mapped, where window managers read it; Qt keeps it.
+    void keepOffTaskbar()
+    {
+        const Atoms& names = atoms(connection_);
+        xcb_change_property(
+            connection_, XCB_PROP_MODE_APPEND, boxWindow_, names.state, XCB_ATOM_ATOM, 32, 1, &names.skipTaskbar);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t gameWindow_;
+    xcb_window_t boxWindow_;
+};
+
+}  // namespace
+
+std::unique_ptr<MessageHold> holdGameOnX11(QWidget& game, QDialog& box)
+{
+    auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return std::make_unique<X11Hold>(game, box, x11->connection());
+}
+
+}  // namespace toolkit
