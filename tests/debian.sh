@@ -23,7 +23,10 @@ start=$SECONDS
 dev/package "$work/here" >"$work/here.log" 2>&1 || { tail -n 60 "$work/here.log" >&2; fail "the packages do not build"; }
 pass "the source and binary packages built in $((SECONDS - start)) s: $(cd "$work/here" && ls *.dsc *.deb | tr '\n' ' ')"
 
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$work"/here/*.changes >"$work/lintian" 2>&1 ||
+# The package follows the policy of the newest release it is built for; the
+# lintian of an older release does not know that policy yet, and says only that.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags newer-standards-version \
+    "$work"/here/*.changes >"$work/lintian" 2>&1 ||
     fail "lintian finds fault with the packages: $(cat "$work/lintian")"
 pass "lintian reports nothing on the source and binary packages"
 

@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -176,6 +177,8 @@ private slots:
     void faceOfTheWindow();
     void captionsFit_data();
     void captionsFit();
+    void noFrameLineCrossesACount_data();
+    void noFrameLineCrossesACount();
     void countsReadableUnderAnyPalette_data();
     void countsReadableUnderAnyPalette();
     void accessibleNames_data();
@@ -542,6 +545,46 @@ void TestKippfeldU::captionsFit()
                        .arg(room.top())
                        .arg(room.right())
                        .arg(room.bottom())));
+}
+
+void TestKippfeldU::noFrameLineCrossesACount_data()
+{
+    QTest::addColumn<Getter>("count");
+    QTest::addColumn<QString>("widest");
+
+    QTest::newRow("four-digit moves in their box") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << "1000";
+    QTest::newRow("the size in the slider's box") << Getter([](TForm1& f) { return f.groesseLabel->widget(); })
+                                                  << "20";
+}
+
+// At the count's height its box shows nothing but its background, beside
+// the frame's sides: no line of the frame runs behind the digits.
+void TestKippfeldU::noFrameLineCrossesACount()
+{
+    QFETCH(Getter, count);
+    QFETCH(QString, widest);
+
+    auto* const label = static_cast<QLabel*>(count(*form));
+    label->setText(widest);
+    label->resize(label->sizeHint());
+    QWidget* const box = label->parentWidget();
+    const QImage shown = box->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect digits = label->geometry();
+    const QColor background = box->palette().color(QPalette::Window);
+    QVERIFY2(box->rect().contains(digits), "the count fits its box");
+    for (int y = std::ceil(digits.top() * ratio); y < std::floor((digits.bottom() + 1) * ratio); ++y) {
+        // The frame's sides take two pixels each, and on a scaled screen a little of the next.
+        for (int x = std::ceil(3 * ratio); x < std::floor((box->width() - 3) * ratio); ++x) {
+            const bool onTheCount = x >= digits.left() * ratio && x < (digits.right() + 1) * ratio;
+            if (!onTheCount && shown.pixelColor(x, y) != background) {
+                QFAIL(qPrintable(QString("the box shows %1 at %2, %3, beside the count")
+                                     .arg(shown.pixelColor(x, y).name())
+                                     .arg(x / ratio)
+                                     .arg(y / ratio)));
+            }
+        }
+    }
 }
 
 void TestKippfeldU::countsReadableUnderAnyPalette_data()

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
@@ -995,21 +996,30 @@ void TestToolkit::focusFrameStandsOutUnderAnyPalette()
 
     toolkit::Form form(testFormSettings);
     form.widget()->setPalette(palette);
-    auto* const button = form.add<toolkit::Button>(Bounds{10, 10, 40, 25}, "&Start")->widget();
+    auto* const button = static_cast<QPushButton*>(form.add<toolkit::Button>(Bounds{10, 10, 40, 25}, "&Start")->widget());
     auto* const other = form.add<toolkit::Button>(Bounds{60, 10, 40, 25}, "&Ende")->widget();
     showActive(form);
     other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
     const QImage without = button->grab().toImage();
     button->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), button);
     const QImage with = button->grab().toImage();
 
-    // The pixels the focus changes: the strongest of them against the button's face.
+    // What the focus changes, away from the caption, whose edges take on the
+    // face's colour: the strongest of it against the face.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QRect caption = button->style()
+                              ->itemTextRect(button->fontMetrics(), contents, Qt::AlignCenter | Qt::TextShowMnemonic,
+                                  true, button->text())
+                              .adjusted(-1, -1, 1, 1);
     const QColor face = contrast::background(with, with.rect());
     double strongest = 1;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
-            if (with.pixel(x, y) != without.pixel(x, y)) {
+            if (!caption.contains(x, y) && with.pixel(x, y) != without.pixel(x, y)) {
                 strongest = std::max(strongest, contrast::ratio(with.pixelColor(x, y), face));
             }
         }

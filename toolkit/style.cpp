@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <qdrawutil.h>
@@ -82,6 +83,19 @@ void Style::drawPrimitive(
     painter->restore();
 }
 
+// Fusion shows a button's focus only in the tint of its outline.
+void Style::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && option->state & State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*option);
+        focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+        drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
 void Style::drawComplexControl(
     ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
@@ -89,7 +103,7 @@ void Style::drawComplexControl(
         drawSlider(*slider, painter, widget);
     } else if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
                control == CC_GroupBox && box) {
-        drawGroupBox(*box, painter);
+        drawGroupBox(*box, painter, widget);
     } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
@@ -124,18 +138,37 @@ const QPalette& Style::markedPalette(const QPalette& palette) const
 // The group box of the system the program comes from: an etched frame whose
 // top line runs through the middle of the caption, which stands inset on it,
 // so that the frame's top lies well above what the box holds.
-void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter) const
+QRect Style::subControlRect(
+    ComplexControl control, const QStyleOptionComplex* option, SubControl subControl, const QWidget* widget) const
 {
-    const QFontMetrics& metrics = box.fontMetrics;
-    qDrawShadeRect(painter, box.rect.adjusted(0, metrics.height() / 2, 0, 0), box.palette, true, 1, 0);
-    if (box.text.isEmpty()) {
-        return;
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || !box) {
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
     }
-    const QRect caption(box.rect.left() + captionInset, box.rect.top(),
-        metrics.horizontalAdvance(box.text) + 2 * captionGap, metrics.height());
-    painter->fillRect(caption, box.palette.window());
-    drawItemText(
-        painter, caption, Qt::AlignCenter, box.palette, box.state & State_Enabled, box.text, QPalette::WindowText);
+    const QFontMetrics& metrics = box->fontMetrics;
+    const QRect frame = box->rect.adjusted(0, metrics.height() / 2, 0, 0);
+    switch (subControl) {
+    case SC_GroupBoxFrame:
+        return frame;
+    case SC_GroupBoxLabel:
+        return {box->rect.left() + captionInset, box->rect.top(),
+            box->text.isEmpty() ? 0 : metrics.horizontalAdvance(box->text) + 2 * captionGap, metrics.height()};
+    case SC_GroupBoxContents:
+        return frame.adjusted(2, 2, -2, -2);
+    default:
+        return {};
+    }
+}
+
+void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const
+{
+    qDrawShadeRect(painter, subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget), box.palette, true, 1, 0);
+    const QRect caption = subControlRect(CC_GroupBox, &box, SC_GroupBoxLabel, widget);
+    if (!caption.isEmpty()) {
+        painter->fillRect(caption, box.palette.window());
+        drawItemText(
+            painter, caption, Qt::AlignCenter, box.palette, box.state & State_Enabled, box.text, QPalette::WindowText);
+    }
 }
 
 }  // namespace toolkit

@@ -21,12 +21,16 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     void drawPrimitive(
         PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
         const QWidget* widget) const override;
 
 private:
     void drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const;
-    void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter) const;
+    void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const;
     // The slider's palette with a window colour whose darkening, as Fusion
     // draws the slider's edges, stands out from the real one. Kept for as long
     // as the slider's palette stays the same, so that Fusion finds the groove

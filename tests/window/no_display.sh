@@ -29,12 +29,11 @@ no_display "„fehlt“ ist nicht installiert" QT_QPA_PLATFORM=fehlt
 # With qt6-wayland installed Qt finds no compositor; without it, no plugin.
 no_display "wayland" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nix XDG_RUNTIME_DIR="$work/runtime"
 
-start_xvfb 1280x1024
-start_session_bus
-unset XDG_RUNTIME_DIR
-start_game "$program"
-eventually 10 "Qt's own word on the missing runtime folder reaches the terminal" \
-    grep -q "XDG_RUNTIME_DIR not set" "$work/game.log"
+# A style the environment asks for that Qt does not have: Qt says so while it starts.
+export QT_STYLE_OVERRIDE=nichtda
+open_game "$program"
+eventually 10 "Qt's own word on the style it does not have reaches the terminal" \
+    grep -q "invalid style override 'nichtda'" "$work/game.log"
 pass "with a display the game starts, and Qt's messages on the way are shown"
-xdotool windowfocus --sync "$game_window" key alt+e
+xdotool key alt+e
 expect_clean_exit
