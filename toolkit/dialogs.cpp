@@ -5,6 +5,7 @@
 #include "windowstates.h"
 #include "windowsystem.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
@@ -25,7 +26,12 @@ MessageSink& sink()
 // Qt centres a box over its parent; these stand at the centre of the parent's screen.
 class CentredMessageBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        // Qt 6.4 closes a box whose button was clicked without done(), 6.8 through it.
+        connect(this, &QMessageBox::buttonClicked, this, [this] { answer(); });
+    }
 
     // Told when the box is answered; tells when the window system framed the box anew.
     void setHold(MessageHold* hold)
@@ -36,11 +42,10 @@ public:
         }
     }
 
+    // Also its close box's way.
     void done(int result) override
     {
-        if (hold_) {
-            hold_->answered();
-        }
+        answer();
         QMessageBox::done(result);
     }
 
@@ -63,7 +68,16 @@ private:
         setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size()));
     }
 
+    void answer()
+    {
+        if (hold_ && !answered_) {
+            answered_ = true;
+            hold_->answered();
+        }
+    }
+
     MessageHold* hold_ = nullptr;
+    bool answered_ = false;
 };
 
 void show(MessageKind kind, const std::string& title, const std::string& text)

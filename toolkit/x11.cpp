@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@ namespace {
 struct Atoms {
     xcb_atom_t state;
     xcb_atom_t skipTaskbar;
+    xcb_atom_t shaded;
     xcb_atom_t frameExtents;
 };
 
@@ -35,8 +37,9 @@ const Atoms& atoms(xcb_connection_t* connection)
         };
         const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
         const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_intern_atom_cookie_t shaded = ask("_NET_WM_STATE_SHADED");
         const xcb_intern_atom_cookie_t frameExtents = ask("_NET_FRAME_EXTENTS");
-        return Atoms{answer(state), answer(skipTaskbar), answer(frameExtents)};
+        return Atoms{answer(state), answer(skipTaskbar), answer(shaded), answer(frameExtents)};
     }();
     return found;
 }
@@ -84,11 +87,48 @@ private:
         if (box_.isMinimized()) {
             // Shown again, it takes the focus once the window manager has mapped it.
             bringBack();
+        } else if (shaded()) {
+            // Rolled up to its title bar, it has no room for the keys until it is rolled down.
+            unshade();
+            box_.activateWindow();
         } else {
             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, boxWindow_, XCB_CURRENT_TIME);
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
             xcb_configure_window(connection_, boxWindow_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         }
+    }
+
+    bool shaded() const
+    {
+        const Atoms& names = atoms(connection_);
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 0, boxWindow_, names.state, XCB_ATOM_ATOM, 0, 32), nullptr),
+            &std::free);
+        if (!reply) {
+            return false;
+        }
+        const auto* const states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        return std::find(states, states + count, names.shaded) != states + count;
+    }
+
+    // As the window manager's specification has a program ask for it: a
+    // message to the root window, from an application.
+    void unshade()
+    {
+        const Atoms& names = atoms(connection_);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = boxWindow_;
+        message.type = names.state;
+        message.data.data32[0] = 0;  // remove
+        message.data.data32[1] = names.shaded;
+        message.data.data32[3] = 1;  // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&message));
     }
 
     // Told once Qt has read the new frame as well.

@@ -20,10 +20,12 @@
 #   desktop_minimise TITLE    as its title bar's minimise button does
 #   desktop_activate TITLE    as a task bar brings it back
 #   desktop_maximise TITLE    as its title bar's maximise button does
+#   desktop_shade TITLE       rolls the window up to its title bar
 #   desktop_checks_hint TITLE what only this desktop tells of the open message (if defined)
 #   desktop_native_children TITLE  the window's native child windows (if defined)
 # and these variables:
-#   offers       what of close, minimise, maximise and move the desktop offers
+#   offers       what of close, minimise, maximise, move and shade the desktop offers
+#   other_program the title of another program's window the desktop shows, if any
 #   hint_stands  where the message stands: work_area (centred on it),
 #                over_game (centred across the game) or anywhere
 source "$(dirname "$0")/lib.sh"
@@ -137,7 +139,20 @@ if offers minimise; then
     desktop_activate Kippfeld
     eventually 10 "the hint, minimised on its own, comes back with the game" focused "$hint"
 fi
+if offers shade; then
+    # Rolled up to its title bar the hint has no room for the keys; a click on the game brings it back.
+    desktop_shade "$hint"
+    press_cell 3 3
+    eventually 10 "the hint, shaded, comes back with the keyboard after a click on the game" focused "$hint"
+fi
 focused "$hint" || fail "the hint does not wait for its answer"
+if [[ -n "${other_program:-}" ]]; then
+    # Another program in between, then Alt+Tab or a task bar brings the hint itself back.
+    desktop_activate "$other_program"
+    eventually 10 "another program takes the keyboard" focused "$other_program"
+    desktop_activate "$hint"
+    eventually 10 "the hint has the keyboard after its own activation" focused "$hint"
+fi
 pass "clicks, activation${offers[*]:+, ${offers[*]}} on the game leave the hint waiting, with the keyboard"
 
 desktop_key Escape

@@ -84,6 +84,13 @@ start_session_bus() {
     started_pids+=("$(sed -n 2p <<<"$info")")
 }
 
+# start_other_program x11|wayland: another program's window, titled
+# "Anderes Programm", beside the game; its output goes to other.log.
+start_other_program() {
+    GDK_BACKEND=$1 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/other_program.py" >"$work/other.log" 2>&1 &
+    started_pids+=($!)
+}
+
 # write_launcher PROGRAM [RUNNER...]: $work/launch, which starts the game as
 # given, its output in game.log and, once it has ended, its exit code in the file exit.
 write_launcher() {

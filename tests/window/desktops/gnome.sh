@@ -8,6 +8,7 @@ gnome_platform=$1
 qt_platform=xcb
 [[ $gnome_platform == wayland ]] && qt_platform=wayland-egl
 offers=(close minimise maximise move)
+other_program="Anderes Programm"
 hint_stands=over_game
 [[ $gnome_platform == x11 ]] && hint_stands=work_area
 
@@ -99,21 +100,7 @@ desktop_launch() {
         >"$XDG_DATA_HOME/applications/org.example.Kippfeld.desktop"
     # Another program has the keyboard, given by a click, when the dock launches the game.
     # It says when it is clicked: the shell's pointer is seen to work.
-    cat >"$work/other.py" <<'EOF'
-import gi
-gi.require_version("Gdk", "3.0")
-gi.require_version("Gtk", "3.0")
-from gi.repository import Gdk, Gtk
-window = Gtk.Window(title="Anderes Programm")
-window.set_default_size(300, 200)
-window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
-window.connect("button-press-event", lambda *_: print("geklickt", flush=True))
-window.connect("destroy", Gtk.main_quit)
-window.show_all()
-Gtk.main()
-EOF
-    GDK_BACKEND=$gnome_platform /usr/bin/python3 "$work/other.py" >"$work/other.log" 2>&1 &
-    started_pids+=($!)
+    start_other_program "$gnome_platform"
     eventually 20 "another program's window appears" desktop_window "Anderes Programm" >"$work/other"
     local ox oy
     read -r ox oy _ <"$work/other"

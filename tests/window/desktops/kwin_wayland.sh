@@ -7,6 +7,7 @@
 #   source desktops/kwin_wayland.sh wayland|xcb
 kwin_platform=$1
 offers=(close minimise maximise move)
+other_program="Anderes Programm"
 # Where the program cannot place its windows, KWin places a dialog over the window it belongs to.
 hint_stands=over_game
 [[ $kwin_platform == xcb ]] && hint_stands=work_area
@@ -45,6 +46,8 @@ desktop_start() {
         -lwayland-client
     coproc fake_input_client { "$work/fake_input"; }
     started_pids+=("$fake_input_client_PID")
+    start_other_program wayland
+    eventually 20 "another program's window appears" on_window "$other_program" true
 }
 
 # fake_input ACTION...: each action, one after another, once KWin has handled the one before.

@@ -7,9 +7,10 @@ case $window_manager in
     none) offers=() ;;
     # IceWM honours the hints against maximising.
     icewm) offers=(close minimise move) ;;
-    *) offers=(close minimise maximise move) ;;
+    *) offers=(close minimise maximise move shade) ;;
 esac
 hint_stands=work_area
+[[ $window_manager == none ]] || other_program="Anderes Programm"
 
 desktop_start() {
     start_xvfb 1280x1024
@@ -29,6 +30,8 @@ desktop_start() {
     started_pids+=($!)
     wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     eventually 20 "$window_manager manages the screen" wm_running
+    start_other_program x11
+    eventually 20 "another program's window appears" x11_window "$other_program" >/dev/null
 }
 
 desktop_launch() {
@@ -77,7 +80,12 @@ desktop_window() {
     read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | grep -oE '[0-9]+(, [0-9]+){3}' | tr -d , ||
         echo 0 0 0 0)
     xprop -id "$id" WM_STATE | grep -q 'window state: Iconic' && minimised=true
-    keys_go_to "$id" 2>/dev/null && focused=true
+    # The keys go to the window, or to a child of its, as GTK's go to a child that stands in for the window.
+    local focus
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
+    if [[ -n "$focus" ]] && { ((focus == id)) || xwininfo -children -id "$id" | grep -qE "^ +$(printf '0x%x' "$focus") "; }; then
+        focused=true
+    fi
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom)) "$minimised" "$focused"
 }
 
@@ -128,4 +136,12 @@ desktop_activate() {
 
 desktop_maximise() {
     wmctrl -i -r "$(x11_window "$1")" -b add,maximized_vert,maximized_horz
+}
+
+desktop_shade() {
+    local id
+    id=$(x11_window "$1")
+    wmctrl -i -r "$id" -b add,shaded
+    shaded() { xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SHADED; }
+    eventually 10 "$window_manager shades $1" shaded
 }
