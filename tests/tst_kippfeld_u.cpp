@@ -181,6 +181,8 @@ private slots:
     void noFrameLineCrossesACount();
     void countsReadableUnderAnyPalette_data();
     void countsReadableUnderAnyPalette();
+    void slidersMarksStandOutInTheirBox_data();
+    void slidersMarksStandOutInTheirBox();
     void accessibleNames_data();
     void accessibleNames();
     void startState();
@@ -610,6 +612,31 @@ void TestKippfeldU::countsReadableUnderAnyPalette()
             qPrintable(QString("the count %1 reaches only %2:1 against its background")
                            .arg(QString::fromStdString(label->caption()))
                            .arg(best)));
+    }
+}
+
+void TestKippfeldU::slidersMarksStandOutInTheirBox_data()
+{
+    countsReadableUnderAnyPalette_data();
+}
+
+// Against what the size's box draws behind them, not only against the window.
+void TestKippfeldU::slidersMarksStandOutInTheirBox()
+{
+    QFETCH(QPalette, palette);
+
+    form->widget()->setPalette(palette);
+    QWidget* const box = form->GroupBox1->widget();
+    const QImage shown = box->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect slider = form->TrackBar1->widget()->geometry();
+    // The strips left and right of the groove, where the marks stand.
+    for (const QRect marks : {QRect(slider.left(), slider.top(), 10, slider.height()),
+             QRect(slider.right() - 9, slider.top(), 10, slider.height())}) {
+        const QRect pixels(marks.topLeft() * ratio, marks.size() * ratio);
+        const QColor behind = contrast::background(shown, pixels);
+        const double best = contrast::strongest(shown, pixels, behind);
+        QVERIFY2(best >= 3.0, qPrintable(QString("the marks reach only %1:1 against %2").arg(best).arg(behind.name())));
     }
 }
 

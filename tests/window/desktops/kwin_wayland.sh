@@ -110,8 +110,13 @@ desktop_key() {
 desktop_click() {
     # Xwayland 22 (Debian 12) sends nothing to a window KWin mapped again under
     # a pointer that stayed where it was, until the pointer has left it: the
-    # pointer comes from the screen's corner, as a hand brings it from elsewhere.
-    [[ $kwin_platform == xcb ]] && fake_input "move 0 0"
+    # pointer comes from just below the game, as a hand brings it from elsewhere
+    # (not from a corner of the screen, where KWin would open its overview).
+    if [[ $kwin_platform == xcb ]]; then
+        local x y w h
+        read -r x y w h _ < <(desktop_window Kippfeld)
+        fake_input "move $((x + w / 2)) $((y + h + 20))"
+    fi
     fake_input "move $1 $2" "press 272" "release 272"
 }
 
