@@ -10,12 +10,6 @@ MessageHold::MessageHold(QWidget& game, QDialog& box) : game_(game), box_(box)
 {
 }
 
-MessageHold::~MessageHold() = default;
-
-void MessageHold::answered()
-{
-}
-
 // Also where the window system would leave the focus nowhere.
 void MessageHold::closed()
 {

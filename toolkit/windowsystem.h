@@ -19,12 +19,9 @@ namespace toolkit {
 class MessageHold : public QObject {
 public:
     MessageHold(QWidget& game, QDialog& box);
-    ~MessageHold() override;
-    MessageHold(const MessageHold&) = delete;
-    MessageHold& operator=(const MessageHold&) = delete;
 
     // The box is answered and about to close, still with the keyboard.
-    virtual void answered();
+    virtual void answered() { }
     // The box has closed: the keys go back to the game, to the control that had them.
     virtual void closed();
 
@@ -40,7 +37,8 @@ protected:
     QDialog& box_;
 };
 
-// Where Qt tells that the game got the focus, as it does but on X11.
+// Hands the focus on as Qt tells that the game got it, which Qt does on every
+// platform but X11.
 class FocusFollowingHold : public MessageHold {
 public:
     FocusFollowingHold(QWidget& game, QDialog& box);
