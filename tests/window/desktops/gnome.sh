@@ -24,6 +24,9 @@ desktop_start() {
     /usr/bin/python3 -m dbusmock --system --template logind >"$work/logind.log" 2>&1 &
     started_pids+=($!)
     gnome_unlock_eval
+    # A booted system has it from systemd-tmpfiles; Mutter starts its Xwayland
+    # only in one anybody may write to.
+    [[ $(stat -c %a /tmp/.X11-unix 2>/dev/null) == 1777 ]] || install -d -m 1777 /tmp/.X11-unix
     # Where the shell looks for the game's desktop entry, there before the shell starts watching it.
     mkdir -p "$XDG_DATA_HOME/applications"
     if [[ $gnome_platform == x11 ]]; then
