@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace toolkit {
 namespace {
@@ -21,6 +22,7 @@ struct Atoms {
     xcb_atom_t state;
     xcb_atom_t skipTaskbar;
     xcb_atom_t shaded;
+    xcb_atom_t focused;
     xcb_atom_t frameExtents;
 };
 
@@ -38,14 +40,20 @@ const Atoms& atoms(xcb_connection_t* connection)
         const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
         const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
         const xcb_intern_atom_cookie_t shaded = ask("_NET_WM_STATE_SHADED");
+        const xcb_intern_atom_cookie_t focused = ask("_NET_WM_STATE_FOCUSED");
         const xcb_intern_atom_cookie_t frameExtents = ask("_NET_FRAME_EXTENTS");
-        return Atoms{answer(state), answer(skipTaskbar), answer(shaded), answer(frameExtents)};
+        return Atoms{answer(state), answer(skipTaskbar), answer(shaded), answer(focused), answer(frameExtents)};
     }();
     return found;
 }
 
+bool holds(const std::vector<xcb_atom_t>& state, xcb_atom_t atom)
+{
+    return std::ranges::find(state, atom) != state.end();
+}
+
 // The box kept off the task bar, given the focus whenever the game gets it,
-// and told when the window manager frames it.
+// never left rolled up with the focus, and told when the window manager frames it.
 class X11Hold final : public MessageHold, public QAbstractNativeEventFilter {
 public:
     X11Hold(QWidget& game, QDialog& box, xcb_connection_t* connection)
@@ -68,7 +76,7 @@ public:
             handFocusOn(*static_cast<const xcb_focus_in_event_t*>(message));
             break;
         case XCB_PROPERTY_NOTIFY:
-            tellFrameChanged(*static_cast<const xcb_property_notify_event_t*>(message));
+            stateChanged(*static_cast<const xcb_property_notify_event_t*>(message));
             break;
         }
         return false;
@@ -87,10 +95,8 @@ private:
         if (box_.isMinimized()) {
             // Shown again, it takes the focus once the window manager has mapped it.
             bringBack();
-        } else if (shaded()) {
-            // Rolled up to its title bar, it has no room for the keys until it is rolled down.
-            unshade();
-            box_.activateWindow();
+        } else if (holds(boxState(), atoms(connection_).shaded)) {
+            rollDown();
         } else {
             xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, boxWindow_, XCB_CURRENT_TIME);
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -98,7 +104,8 @@ private:
         }
     }
 
-    bool shaded() const
+    // The window manager's state of the box: shaded, focused, ...
+    std::vector<xcb_atom_t> boxState() const
     {
         const Atoms& names = atoms(connection_);
         const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -106,16 +113,17 @@ private:
                 connection_, xcb_get_property(connection_, 0, boxWindow_, names.state, XCB_ATOM_ATOM, 0, 32), nullptr),
             &std::free);
         if (!reply) {
-            return false;
+            return {};
         }
         const auto* const states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-        return std::find(states, states + count, names.shaded) != states + count;
+        return {states, states + count};
     }
 
-    // As the window manager's specification has a program ask for it: a
-    // message to the root window, from an application.
-    void unshade()
+    // Rolled up to its title bar, the box has no room for the keys. Asked as
+    // the window manager's specification has a program ask: a message to the
+    // root window, from an application.
+    void rollDown()
     {
         const Atoms& names = atoms(connection_);
         xcb_client_message_event_t message{};
@@ -129,13 +137,25 @@ private:
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
+        box_.activateWindow();
     }
 
-    // Told once Qt has read the new frame as well.
-    void tellFrameChanged(const xcb_property_notify_event_t& change)
+    void stateChanged(const xcb_property_notify_event_t& change)
     {
-        if (change.window == boxWindow_ && change.atom == atoms(connection_).frameExtents && onFrameChanged) {
+        if (change.window != boxWindow_) {
+            return;
+        }
+        const Atoms& names = atoms(connection_);
+        if (change.atom == names.frameExtents && onFrameChanged) {
+            // Told once Qt has read the new frame as well.
             QMetaObject::invokeMethod(this, onFrameChanged, Qt::QueuedConnection);
+        } else if (change.atom == names.state) {
+            const std::vector<xcb_atom_t> state = boxState();
+            // KWin and xfwm4 keep a rolled-up window active, the keys going to
+            // its title bar, and hand it a click on the game as well.
+            if (holds(state, names.shaded) && holds(state, names.focused)) {
+                rollDown();
+            }
         }
     }
 

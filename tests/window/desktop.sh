@@ -140,10 +140,16 @@ if offers minimise; then
     eventually 10 "the hint, minimised on its own, comes back with the game" focused "$hint"
 fi
 if offers shade; then
-    # Rolled up to its title bar the hint has no room for the keys; a click on the game brings it back.
+    # Rolled up to its title bar the hint has no room for the keys. Where the
+    # window manager keeps it active it comes back down at once; elsewhere a
+    # click on the game brings it back.
     desktop_shade "$hint"
-    press_cell 3 3
-    eventually 10 "the hint, shaded, comes back with the keyboard after a click on the game" focused "$hint"
+    if [[ ${shaded_stays_active:-} == true ]]; then
+        eventually 10 "the hint, shaded with the focus, comes back down with the keyboard" focused "$hint"
+    else
+        press_cell 3 3
+        eventually 10 "the hint, shaded, comes back with the keyboard after a click on the game" focused "$hint"
+    fi
 fi
 focused "$hint" || fail "the hint does not wait for its answer"
 if [[ -n "${other_program:-}" ]]; then

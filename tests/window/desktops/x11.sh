@@ -10,6 +10,8 @@ case $window_manager in
     *) offers=(close minimise maximise move shade) ;;
 esac
 hint_stands=work_area
+# They keep a shaded window active, its title bar taking the keys.
+[[ $window_manager == xfwm4 || $window_manager == kwin ]] && shaded_stays_active=true
 [[ $window_manager == none ]] || other_program="Anderes Programm"
 
 desktop_start() {
@@ -138,10 +140,13 @@ desktop_maximise() {
     wmctrl -i -r "$(x11_window "$1")" -b add,maximized_vert,maximized_horz
 }
 
+# The window may not stay shaded for long; a request after it, which the window
+# manager takes in turn and which shows, tells that it has dealt with the first.
 desktop_shade() {
     local id
     id=$(x11_window "$1")
     wmctrl -i -r "$id" -b add,shaded
-    shaded() { xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SHADED; }
-    eventually 10 "$window_manager shades $1" shaded
+    wmctrl -i -r "$id" -b add,skip_pager
+    kept_off_pager() { xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER; }
+    eventually 10 "$window_manager has shaded $1" kept_off_pager
 }
