@@ -121,8 +121,7 @@ private:
     }
 
     // Rolled up to its title bar, the box has no room for the keys. Asked as
-    // the window manager's specification has a program ask: a message to the
-    // root window, from an application.
+    // EWMH has a program ask: a message to the root window, from an application.
     void rollDown()
     {
         const Atoms& names = atoms(connection_);
