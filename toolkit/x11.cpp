@@ -76,7 +76,7 @@ public:
             handFocusOn(*static_cast<const xcb_focus_in_event_t*>(message));
             break;
         case XCB_PROPERTY_NOTIFY:
-            stateChanged(*static_cast<const xcb_property_notify_event_t*>(message));
+            propertyChanged(*static_cast<const xcb_property_notify_event_t*>(message));
             break;
         }
         return false;
@@ -139,7 +139,7 @@ private:
         box_.activateWindow();
     }
 
-    void stateChanged(const xcb_property_notify_event_t& change)
+    void propertyChanged(const xcb_property_notify_event_t& change)
     {
         if (change.window != boxWindow_) {
             return;
