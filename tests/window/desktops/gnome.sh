@@ -107,8 +107,8 @@ desktop_launch() {
     eventually 20 "another program's window appears" desktop_window "Anderes Programm" >"$work/other"
     local ox oy
     read -r ox oy _ <"$work/other"
-    desktop_click $((ox + 100)) $((oy + 100))
-    clicked() { grep -q geklickt "$work/other.log"; }
+    # Listed before it can take a click: clicked again until one arrives.
+    clicked() { desktop_click $((ox + 100)) $((oy + 100)) && grep -q geklickt "$work/other.log"; }
     eventually 10 "the click reaches the other program" clicked
     app='imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.Kippfeld.desktop")'
     eventually 10 "the shell knows the game's desktop entry" shell_is "$app !== null" true
