@@ -34,7 +34,8 @@ autopkgtest "$work"/here/*.changes -- null >"$work/autopkgtest" 2>&1 || { cat "$
 pass "the autopkgtest passes"
 
 # A fresh system of the same release, from the archive this machine uses.
-mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
+# Debian 12 and 13 list it in a .sources file; a system made by debootstrap in sources.list.
+mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
 [[ -n "$mirror" ]] || mirror=$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list)
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 debootstrap --variant=buildd "$release" "$chroot" "$mirror" >"$work/debootstrap.log" 2>&1 ||
