@@ -1,7 +1,7 @@
 // The game's pace on a real X server: the shuffle against the tick counter,
 // and a move from the press to the repainted board.
 //   cmake --build --preset dev --target benchmark
-#include "kippfeld_u.h"
+#include "gamefixture.h"
 #include "toolkit/application.h"
 #include "toolkit/ticks.h"
 
@@ -33,9 +33,7 @@ class BenchGame : public QObject {
 private slots:
     void init()
     {
-        form = toolkit::createForm(Form1);
-        form->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+        form = openGame();
     }
 
     void cleanup() { form.reset(); }

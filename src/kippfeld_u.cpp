@@ -32,8 +32,7 @@ constexpr int zellAbstand = 2;
 
 TForm1::TForm1() : Form({.caption = "Kippfeld", .width = 473, .height = 468, .clientWidth = 465, .clientHeight = 441})
 {
-    // The first draw below reaches the window through Form1, whose value from
-    // before construction may not be used to read an object still being built.
+    // The first draw below reaches the window through Form1.
     Form1 = this;
     Image1 = add<toolkit::Image>(Bounds{0, 0, 400, 400});
     Image1->setAlign(toolkit::Align::Client);
@@ -93,7 +92,6 @@ void TForm1::FormCreate()
 void TForm1::spielfeld_zeichnen()
 {
     toolkit::Canvas& canvas = Image1->canvas();
-    canvas.setGridSpacing(zellAbstand);
     canvas.setBrushColor(toolkit::colors::white);
     canvas.rectangle(0, 0, Image1->width(), Image1->height());
     zellBreite = std::min(Image1->width(), Image1->height()) / groesse;
@@ -112,7 +110,7 @@ void feld_zeichnen(TFeld& feld)
     toolkit::Canvas& canvas = Form1->Image1->canvas();
     canvas.setBrushColor(feld.rot ? toolkit::colors::red : toolkit::colors::yellow);
     const int seite = Form1->zellBreite - zellAbstand;
-    canvas.rectangle(feld.links, feld.oben, feld.links + seite, feld.oben + seite);
+    canvas.gridRectangle(feld.links, feld.oben, feld.links + seite, feld.oben + seite, zellAbstand);
 }
 
 void feld_umdrehen(TFeld& feld)

@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 
+// The face the window's layout is made for: Arial's widths, which Debian's
+// Liberation Sans has; every caption, and a move count of four digits, fits.
+inline constexpr const char* Schriftart = "Liberation Sans";
 // The grid's bound, equal to the slider's largest board size.
 inline constexpr int MaxGroesse = 20;
 // "&Start" given while this many shuffles run inside one another does nothing,
@@ -24,7 +27,7 @@ struct TFeld {
 
 class TForm1 : public toolkit::Form {
 public:
-    // Builds the window from its layout, then runs FormCreate.
+    // Builds the window from its layout, then runs FormCreate; Form1 refers to it from the start.
     TForm1();
 
     toolkit::Image* Image1;
@@ -81,7 +84,7 @@ private:
     void farbenZeigen(int gelb);
 };
 
-// The one main window, set before its construction begins.
+// The one main window, from the start of its construction on.
 extern TForm1* Form1;
 
 // Draws the cell in its colour on Form1's board.

@@ -1,5 +1,5 @@
 #include "contrast.h"
-#include "kippfeld_u.h"
+#include "gamefixture.h"
 #include "paintcounter.h"
 #include "testmain.h"
 #include "toolkit/dialogs.h"
@@ -11,12 +11,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -35,9 +38,11 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
-// The moves of the first shuffle of a run at N = 8.
+// The moves of the first shuffle of a run at N = 8, and the board they leave.
 const QList<Zelle> ersteMischungBei8{{1, 1}, {7, 2}, {3, 6}, {3, 2}, {3, 4}, {1, 4}, {1, 7}, {1, 3}, {8, 3}, {7, 3},
     {6, 7}, {6, 3}, {2, 3}, {4, 2}, {7, 3}, {4, 2}, {7, 3}, {7, 8}, {4, 8}, {7, 1}, {2, 2}, {5, 1}, {5, 1}, {7, 6}};
+const QStringList ersteMischungBei8Brett{
+    "YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR", "RYYYYRRY", "RRRRYYYR"};
 
 // The board row by row from the top: Y yellow, R red.
 QStringList brett(TForm1& form)
@@ -81,6 +86,79 @@ bool bildZeigtBrett(TForm1& form)
         }
     }
     return true;
+}
+
+// What the board shows off the even grid it should be in device pixels, or
+// nothing: the picture has the image's size at the window's ratio and is shown
+// pixel for pixel; along the middle of the first row of cells, and down the
+// middle of the first column, no pixel is blurred, and every cell's outline,
+// and every gap between cells, is one width.
+QString ungleichmaessig(TForm1& form)
+{
+    const qreal ratio = form.widget()->devicePixelRatioF();
+    const QImage picture = form.Image1->canvas().picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = form.Image1->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (picture.size() != (QSizeF(400, 400) * ratio).toSize()) {
+        return QString("the picture has %1 × %2 pixels at the ratio %3")
+            .arg(picture.width())
+            .arg(picture.height())
+            .arg(ratio);
+    }
+    if (shown != picture) {
+        return "the picture is not shown unscaled, pixel for pixel";
+    }
+    const int mitte = qRound((form.zellBreite / 2) * ratio);
+    const int ende = qRound(form.groesse * form.zellBreite * ratio);
+    for (const bool waagrecht : {true, false}) {
+        QList<QPair<char, int>> laeufe;  // runs of one colour
+        for (int k = 0; k < ende; ++k) {
+            const QColor farbe = waagrecht ? picture.pixelColor(k, mitte) : picture.pixelColor(mitte, k);
+            const char c = farbe == Qt::black ? 'B'
+                : farbe == Qt::white          ? 'W'
+                : farbe == Qt::yellow         ? 'Y'
+                : farbe == Qt::red            ? 'R'
+                                              : '?';
+            if (c == '?') {
+                return QString("a blurred device pixel at %1").arg(k);
+            }
+            if (laeufe.isEmpty() || laeufe.last().first != c) {
+                laeufe << qMakePair(c, 0);
+            }
+            ++laeufe.last().second;
+        }
+        // Each cell: outline, inside, outline, gap; after the last one the image's frame may follow.
+        if (laeufe.size() < 4 * form.groesse) {
+            return QString("%1 runs of one colour for %2 cells").arg(laeufe.size()).arg(form.groesse);
+        }
+        QSet<int> umrisse, luecken;
+        for (int zelle = 0; zelle < form.groesse; ++zelle) {
+            const QString folge = QString(laeufe.at(4 * zelle).first) + laeufe.at(4 * zelle + 2).first +
+                laeufe.at(4 * zelle + 3).first;
+            if (folge != "BBW") {
+                return QString("cell %1 is not outline, inside, outline, gap").arg(zelle + 1);
+            }
+            umrisse << laeufe.at(4 * zelle).second << laeufe.at(4 * zelle + 2).second;
+            if (zelle + 1 < form.groesse) {
+                luecken << laeufe.at(4 * zelle + 3).second;
+            }
+        }
+        if (umrisse.size() != 1 || luecken.size() != 1) {
+            QList<int> u = umrisse.values(), l = luecken.values();
+            std::sort(u.begin(), u.end());
+            std::sort(l.begin(), l.end());
+            const auto liste = [](const QList<int>& werte) {
+                QStringList teile;
+                for (int wert : werte) {
+                    teile << QString::number(wert);
+                }
+                return teile.join(", ");
+            };
+            return QString("outlines of %1 and gaps of %2 device pixels at the ratio %3")
+                .arg(liste(u), liste(l))
+                .arg(ratio);
+        }
+    }
+    return {};
 }
 
 QSlider& schieber(TForm1& form)
@@ -179,6 +257,8 @@ private slots:
     void captionsFit();
     void noFrameLineCrossesACount_data();
     void noFrameLineCrossesACount();
+    void groupBoxCaptions_data();
+    void groupBoxCaptions();
     void countsReadableUnderAnyPalette_data();
     void countsReadableUnderAnyPalette();
     void slidersMarksStandOutInTheirBox_data();
@@ -190,6 +270,8 @@ private slots:
     void boardPixels();
     void evenAtAnyScale_data();
     void evenAtAnyScale();
+    void boardFollowsThePixelRatio_data();
+    void boardFollowsThePixelRatio();
     void cellSide_data();
     void cellSide();
     void imageShapeDecidesCellSide_data();
@@ -358,9 +440,7 @@ void TestKippfeldU::init()
     beiTick = nullptr;
     beiMeldung = nullptr;
     meldungen.clear();
-    form = toolkit::createForm(Form1);
-    form->showCentred();
-    QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+    form = openGame();
 }
 
 void TestKippfeldU::cleanup()
@@ -589,6 +669,51 @@ void TestKippfeldU::noFrameLineCrossesACount()
     }
 }
 
+void TestKippfeldU::groupBoxCaptions_data()
+{
+    QTest::addColumn<Getter>("box");
+
+    QTest::newRow("Feldgröße") << Getter([](TForm1& f) { return f.GroupBox1->widget(); });
+    QTest::newRow("Züge") << Getter([](TForm1& f) { return f.anzLabel->widget()->parentWidget(); });
+}
+
+// A caption stands clear of the frame line that runs through its middle,
+// two pixels in from its room's start and on whole device pixels, where the
+// strokes of its glyphs come out as crisp as the screen's scale allows.
+void TestKippfeldU::groupBoxCaptions()
+{
+    QFETCH(Getter, box);
+
+    auto* const groupBox = static_cast<QGroupBox*>(box(*form));
+    const QImage shown = groupBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shown.devicePixelRatio();
+    QStyleOptionGroupBox option;
+    option.initFrom(groupBox);
+    option.text = groupBox->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect room = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, groupBox);
+    const QRect frame = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, groupBox);
+    QVERIFY2(room.top() < frame.top() && frame.top() <= room.bottom(), "the frame's top runs through the caption");
+
+    const QRect pixels(QPoint(qCeil(room.left() * ratio), qCeil(room.top() * ratio)),
+        QPoint(qFloor((room.right() + 1) * ratio) - 1, qFloor((room.bottom() + 1) * ratio) - 1));
+    QImage expected(pixels.size(), QImage::Format_RGB32);
+    expected.fill(groupBox->palette().color(QPalette::Window));
+    {
+        QPainter painter(&expected);
+        painter.scale(ratio, ratio);
+        painter.setFont(groupBox->font());
+        painter.setPen(groupBox->palette().color(QPalette::WindowText));
+        const QPointF start(std::ceil((room.left() + 2) * ratio) - pixels.left(), std::ceil(room.top() * ratio) - pixels.top());
+        painter.drawText(QRectF(start / ratio, QSizeF(pixels.size()) / ratio), Qt::AlignLeft | Qt::AlignTop, groupBox->title());
+    }
+    QVERIFY2(shown.copy(pixels) == expected,
+        "the caption shows more than its text on the window's colour, or its text elsewhere than from a whole device pixel");
+    // And the frame line is there, beside the caption.
+    const int line = qFloor((frame.top() + 0.5) * ratio);
+    QVERIFY(shown.pixelColor(pixels.left() - 1, line) != groupBox->palette().color(QPalette::Window));
+}
+
 void TestKippfeldU::countsReadableUnderAnyPalette_data()
 {
     QTest::addColumn<QPalette>("palette");
@@ -759,46 +884,58 @@ void TestKippfeldU::evenAtAnyScale()
     schieber(*form).setSliderPosition(groesse);
     form->umgebung(2, 2);
     toolkit::processMessages();
-    const qreal ratio = form->widget()->devicePixelRatioF();
-    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
-    const QImage picture = form->Image1->canvas().picture().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = form->Image1->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture.size(), (QSizeF(400, 400) * ratio).toSize());
-    QVERIFY2(shown == picture, "the picture is shown unscaled, pixel for pixel");
 
-    // Along the middle of the first row of cells, and down the middle of the
-    // first column: the colours in device pixels, as runs of one colour.
-    const int mitte = qRound((form->zellBreite / 2) * ratio);
-    const int ende = qRound(groesse * form->zellBreite * ratio);
-    for (const bool waagrecht : {true, false}) {
-        QList<QPair<char, int>> laeufe;
-        for (int k = 0; k < ende; ++k) {
-            const QColor farbe = waagrecht ? picture.pixelColor(k, mitte) : picture.pixelColor(mitte, k);
-            const char c = farbe == Qt::black ? 'B'
-                : farbe == Qt::white          ? 'W'
-                : farbe == Qt::yellow         ? 'Y'
-                : farbe == Qt::red            ? 'R'
-                                              : '?';
-            QVERIFY2(c != '?', qPrintable(QString("a blurred device pixel at %1").arg(k)));
-            if (laeufe.isEmpty() || laeufe.last().first != c) {
-                laeufe << qMakePair(c, 0);
-            }
-            ++laeufe.last().second;
-        }
-        // Each cell: outline, inside, outline, gap; after the last one the image's frame may follow.
-        QVERIFY(laeufe.size() >= 4 * groesse);
-        QSet<int> umrisse, luecken;
-        for (int zelle = 0; zelle < groesse; ++zelle) {
-            QCOMPARE(laeufe.at(4 * zelle).first, 'B');
-            QCOMPARE(laeufe.at(4 * zelle + 2).first, 'B');
-            QCOMPARE(laeufe.at(4 * zelle + 3).first, 'W');
-            umrisse << laeufe.at(4 * zelle).second << laeufe.at(4 * zelle + 2).second;
-            if (zelle + 1 < groesse) {
-                luecken << laeufe.at(4 * zelle + 3).second;
-            }
-        }
-        QVERIFY2(umrisse.size() == 1, qPrintable(QString("outlines of %1 device pixels").arg(umrisse.values().size())));
-        QVERIFY2(luecken.size() == 1, qPrintable(QString("gaps of %1 widths").arg(luecken.size())));
+    QCOMPARE(form->widget()->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    const QString fehler = ungleichmaessig(*form);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+}
+
+void TestKippfeldU::boardFollowsThePixelRatio_data()
+{
+    QTest::addColumn<int>("schritt");  // the shuffle step after which the window moves; -1: no shuffle
+
+    QTest::newRow("a played board") << -1;
+    QTest::newRow("in the middle of a shuffle") << 5;
+}
+
+// Moved to a screen of another scale, or its screen's scale changed, the
+// window shows the same game drawn anew at the new ratio.
+void TestKippfeldU::boardFollowsThePixelRatio()
+{
+    QFETCH(int, schritt);
+
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens.at(0)->devicePixelRatio() == screens.at(1)->devicePixelRatio()) {
+        QSKIP("needs two screens of different ratios: QT_QPA_PLATFORM=offscreen:configfile=tests/two_screens.json");
+    }
+    QWidget* const fenster = form->widget();
+    fenster->move(screens.at(0)->geometry().topLeft() + QPoint(20, 20));
+    QTRY_COMPARE(fenster->screen(), screens.at(0));
+    QScreen* const ziel = screens.at(1);
+    const auto umziehen = [&] { fenster->move(ziel->geometry().topLeft() + QPoint(20, 20)); };
+
+    if (schritt < 0) {
+        druecke(*form, zellMitte(*form, {1, 1}));
+        druecke(*form, zellMitte(*form, {5, 4}));
+        umziehen();
+    } else {
+        nachSchritt(schritt, umziehen);
+        form->neuButtonClick();
+    }
+    QTRY_COMPARE(fenster->devicePixelRatioF(), ziel->devicePixelRatio());
+    toolkit::processMessages();
+
+    const QString fehler = ungleichmaessig(*form);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    QVERIFY(bildZeigtBrett(*form));
+    if (schritt < 0) {
+        QCOMPARE(roteZellen(*form), (Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4},
+                                        {5, 5}, {6, 3}, {6, 4}, {6, 5}}));
+        QCOMPARE(text(form->anzLabel), QString("2"));
+    } else {
+        QCOMPARE(brett(*form), ersteMischungBei8Brett);
+        QCOMPARE(text(form->gelbLabel) + "|" + text(form->rotLabel), QString("32|32"));
+        QVERIFY(form->spielLaeuft);
     }
 }
 
@@ -1021,8 +1158,7 @@ void TestKippfeldU::firstAndSecondShuffle()
 {
     form->neuButtonClick();
 
-    QCOMPARE(brett(*form),
-        (QStringList{"YRYRYYYY", "YRRRRYRY", "YYYYRRYR", "RYYRRYRY", "RRYYYRRR", "RYRRRYYR", "RYYYYRRY", "RRRRYYYR"}));
+    QCOMPARE(brett(*form), ersteMischungBei8Brett);
     QCOMPARE(text(form->gelbLabel), QString("32"));
     QCOMPARE(text(form->rotLabel), QString("32"));
     QCOMPARE(ticks, 2U * 24U);

@@ -2,7 +2,8 @@
 // shuffles, with the board's invariants checked after each event.
 //   KIPPFELD_SEED=n    repeats a run (every run prints its seed)
 //   KIPPFELD_EVENTS=n  sets its length
-#include "kippfeld_u.h"
+// A row of the run repeats on its own: tst_random_input "randomInput:events 10001 to 20000".
+#include "gamefixture.h"
 #include "testmain.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/ticks.h"
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -190,12 +192,32 @@ class TestRandomInput : public QObject {
     }
 
 private slots:
+    // Rows of at most eventsPerRow events, each well inside any time limit,
+    // each a game of its own from a seed of its own; the request to end,
+    // which cannot be taken back, comes in the last.
+    void randomInput_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<qint64>("wanted");
+        QTest::addColumn<bool>("last");
+
+        const auto seed = quint32(fromEnvironment("KIPPFELD_SEED", QRandomGenerator::system()->generate()));
+        const qint64 total = fromEnvironment("KIPPFELD_EVENTS", 100000);
+        qInfo("seed %u, %lld events (KIPPFELD_SEED=%u repeats this run)", seed, total, seed);
+        for (qint64 first = 0; first < total; first += eventsPerRow) {
+            const qint64 wanted = std::min(eventsPerRow, total - first);
+            QTest::addRow("events %lld to %lld", first + 1, first + wanted)
+                << quint32(seed + first / eventsPerRow) << wanted << (first + wanted == total);
+        }
+    }
+
     void randomInput()
     {
-        const auto seed = quint32(fromEnvironment("KIPPFELD_SEED", QRandomGenerator::system()->generate()));
-        const qint64 wanted = fromEnvironment("KIPPFELD_EVENTS", 100000);
-        qInfo("seed %u, %lld events (KIPPFELD_SEED=%u repeats this run)", seed, wanted, seed);
+        QFETCH(quint32, seed);
+        QFETCH(qint64, wanted);
+        QFETCH(bool, last);
         random.seed(seed);
+        events = 0;
 
         toolkit::MessageSink sink = toolkit::replaceMessageSink(
             [this](toolkit::MessageKind, const std::string&, const std::string&) { ++messages; });
@@ -208,11 +230,9 @@ private slots:
             }
             return ++ticks;
         });
-        form = toolkit::createForm(Form1);
-        form->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+        form = openGame();
 
-        const qint64 endRequestAt = random.bounded(wanted);
+        const qint64 endRequestAt = last ? random.bounded(wanted) : wanted;
         while (events < wanted) {
             if (events >= endRequestAt && !toolkit::terminated()) {
                 form->endeButtonClick();
@@ -221,7 +241,7 @@ private slots:
             toolkit::processMessages();
             checkInvariants();
             if (QTest::currentTestFailed()) {
-                qInfo("failed after %lld events; KIPPFELD_SEED=%u repeats it", events, seed);
+                qInfo("failed after %lld events of this row", events);
                 break;
             }
         }
@@ -233,6 +253,9 @@ private slots:
         QCOMPARE(form->mischTiefe, 0);
         form.reset();
     }
+
+private:
+    static constexpr qint64 eventsPerRow = 10000;
 };
 
 KIPPFELD_TEST_MAIN(TestRandomInput)

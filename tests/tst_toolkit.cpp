@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -173,6 +174,8 @@ private slots:
     void messageSinkTakesTheMessages();
     void focusFrameStandsOutUnderAnyPalette_data();
     void focusFrameStandsOutUnderAnyPalette();
+    void contrastAsWcagFiguresIt_data();
+    void contrastAsWcagFiguresIt();
     // Must stay last: a request to end cannot be taken back.
     void closeWaitsForTheMessageThenEnds();
 };
@@ -830,7 +833,10 @@ void TestToolkit::messageBox()
         if (closeKey == closeBox) {
             box->close();
         } else {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(closeKey));
+            // Where the keys go: to the box's control with the focus, if it has one.
+            if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == box) {
+                QTest::keyClick(focus, Qt::Key(closeKey));
+            }
         }
     });
     const ModalFallback fallback;
@@ -840,7 +846,7 @@ void TestToolkit::messageBox()
         toolkit::showInformation("Zeile eins\n  Zeile zwei");
     }
 
-    QVERIFY2(!fallback.hadToClose(), "the key did not close the box");
+    QVERIFY2(!fallback.hadToClose(), "the key did not close the box, or the box had no control with the focus");
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.text, QString("Zeile eins\n  Zeile zwei"));
     QCOMPARE(seen.icon, icon);
@@ -1025,6 +1031,33 @@ void TestToolkit::focusFrameStandsOutUnderAnyPalette()
         }
     }
     QVERIFY2(strongest >= 3.0, qPrintable(QString("the focus reads at %1:1").arg(strongest)));
+}
+
+// The measure every contrast test here takes, against figures that WCAG's
+// formula gives and contrast checkers publish.
+void TestToolkit::contrastAsWcagFiguresIt_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+
+    QTest::newRow("black on white: the top of the scale") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same colour: the bottom") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("#767676 on white: the lightest grey for text") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white)
+                                                                  << 4.54;
+    QTest::newRow("#777777 on white: just short of text") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.00;
+    QTest::newRow("white on blue, either way round") << QColor(Qt::white) << QColor(Qt::blue) << 8.59;
+    QTest::newRow("yellow on black") << QColor(Qt::yellow) << QColor(Qt::black) << 19.56;
+}
+
+void TestToolkit::contrastAsWcagFiguresIt()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+
+    QVERIFY2(std::abs(contrast::ratio(a, b) - ratio) < 0.005, qPrintable(QString("%1:1").arg(contrast::ratio(a, b))));
 }
 
 void TestToolkit::closeWaitsForTheMessageThenEnds()

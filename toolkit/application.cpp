@@ -2,10 +2,12 @@
 
 #include "form.h"
 #include "style.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 
 #include <cstdio>
@@ -83,17 +85,6 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
-// A launcher hands the program a token that lets its first window take the
-// focus: on Wayland Qt looks for it as XDG_ACTIVATION_TOKEN, while GNOME 43
-// hands it over as DESKTOP_STARTUP_ID, the name X11 has for it, and where Qt's
-// X11 platform looks for it. Set while the program has but one thread.
-void takeLaunchersToken()
-{
-    if (!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") && qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
-        qputenv("XDG_ACTIVATION_TOKEN", qgetenv("DESKTOP_STARTUP_ID"));
-    }
-}
-
 std::unique_ptr<QApplication> openDisplay(int& argc, char** argv)
 {
     programName = QString::fromLocal8Bit(argv[0]);
@@ -122,6 +113,12 @@ Application::Application(int argc, char** argv)
 {
     // One look on every desktop, whatever theme the system offers.
     QApplication::setStyle(new Style);
+    // Captions of a few Latin letters need no shaping: their glyphs stand at
+    // their own advances, and the first paint is spared starting the shaping
+    // engine for each face.
+    QFont font = QApplication::font();
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    QApplication::setFont(font);
     QIcon icon;
     for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files)) {
         icon.addFile(picture.filePath());
@@ -140,6 +137,13 @@ int Application::run(Form& mainForm)
 {
     mainForm.showCentred();
     return QApplication::exec();
+}
+
+void setFontFamily(const std::string& family)
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QString::fromStdString(family)});
+    QApplication::setFont(font);
 }
 
 void processMessages()
@@ -163,8 +167,7 @@ bool terminated()
 
 std::string titleFromProgramFile(const std::string& path)
 {
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    const QString stem = QFileInfo(QString::fromStdString(path)).baseName();
     return (stem.left(1) + stem.mid(1).toLower()).toStdString();
 }
 

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <memory>
-#include <new>
 #include <string>
 
 class QApplication;
@@ -40,22 +39,9 @@ private:
     std::unique_ptr<QApplication> qt_;
 };
 
-// Creates a form of type T, storing it in `reference` before construction
-// begins, so that the form's own creation code can already reach it there.
-template <class T> std::unique_ptr<T> createForm(T*& reference)
-{
-    void* const storage = ::operator new(sizeof(T));
-    reference = static_cast<T*>(storage);
-    try {
-        ::new (storage) T();
-    } catch (...) {
-        reference = nullptr;
-        ::operator delete(storage);
-        throw;
-    }
-    reference = std::launder(reference);
-    return std::unique_ptr<T>(reference);
-}
+// The face every window shows its text in, where it is installed; the
+// system's sans serif where it is not. Before the first form is created.
+void setFontFamily(const std::string& family);
 
 // Handles every pending message, repaints included, and returns as soon as
 // none is left, without waiting for new ones.

@@ -2,6 +2,7 @@
 
 #include "convert.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
@@ -38,13 +39,8 @@ int Control::height() const
 
 void Control::setFont(const Font& font)
 {
-    // A face with the narrow widths the layout was made for, Arial's, where
-    // it is installed; the system's sans serif where it is not. Captions of
-    // a few Latin letters need no shaping: their glyphs stand at their own
-    // advances, as on the system the game comes from, and the first paint
-    // is spared starting the shaping engine for each face.
-    QFont qfont(QStringList{QStringLiteral("Liberation Sans")});
-    qfont.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    // The application's face (see application.h) at the control's size.
+    QFont qfont = QApplication::font();
     qfont.setPixelSize(font.pixelHeight);
     qfont.setBold(font.bold);
     widget_->setFont(qfont);

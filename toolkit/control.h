@@ -36,7 +36,7 @@ struct Bounds {
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
-// The window's sans-serif face at a pixel height; no colour means window text.
+// The application's face (see application.h) at a pixel height; no colour means window text.
 struct Font {
     int pixelHeight = 11;
     bool bold = false;

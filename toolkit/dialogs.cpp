@@ -29,16 +29,18 @@ public:
     CentredMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
         : QMessageBox(icon, title, text, buttons, parent)
     {
-        // Qt 6.4 closes a box whose button was clicked without done(), 6.8 through it.
+        // Until Qt 6.8 (Debian 12) Qt closes a box whose button was clicked
+        // without done(), from then on through it.
         connect(this, &QMessageBox::buttonClicked, this, [this] { answer(); });
+        keepUnmaximised(*this);
     }
 
     // Told when the box is answered; tells when the window system framed the box anew.
-    void setHold(MessageHold* hold)
+    void setModalSession(ModalSession* session)
     {
-        hold_ = hold;
-        if (hold_) {
-            hold_->onFrameChanged = [this] { centre(); };
+        session_ = session;
+        if (session_) {
+            session_->onFrameChanged = [this] { centre(); };
         }
     }
 
@@ -50,11 +52,14 @@ public:
     }
 
 protected:
+    // Placed where it first shows; brought back from minimised, it stays where the player put it.
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        centre();
-        keepUnmaximised(*this);
+        if (!placed_) {
+            centre();
+            placed_ = true;
+        }
     }
 
 private:
@@ -70,14 +75,15 @@ private:
 
     void answer()
     {
-        if (hold_ && !answered_) {
+        if (session_ && !answered_) {
             answered_ = true;
-            hold_->answered();
+            session_->answered();
         }
     }
 
-    MessageHold* hold_ = nullptr;
+    ModalSession* session_ = nullptr;
     bool answered_ = false;
+    bool placed_ = false;
 };
 
 void show(MessageKind kind, const std::string& title, const std::string& text)
@@ -99,11 +105,11 @@ void show(MessageKind kind, const std::string& title, const std::string& text)
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);  // which sets the flags of a plain dialog: so these come after
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const std::unique_ptr<MessageHold> hold = owner ? holdGame(*owner, box) : nullptr;
-    box.setHold(hold.get());
+    const std::unique_ptr<ModalSession> session = owner ? startModalSession(*owner, box) : nullptr;
+    box.setModalSession(session.get());
     box.exec();
-    if (hold) {
-        hold->closed();
+    if (session) {
+        session->closed();
     }
 }
 

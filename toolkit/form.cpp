@@ -24,9 +24,9 @@ protected:
     void resizeEvent(QResizeEvent*) override { form_.alignControls(); }
 
     // The program has one form; closing it in any way ends the program, once
-    // the handlers still running have finished. A message holds the form as
-    // a disabled window: until it is answered, a request to close goes unheard,
-    // as the X11 platform refuses it anyway and some Wayland compositors send it.
+    // the handlers still running have finished. While a modal message blocks
+    // the form, a request to close it goes unheard, as the X11 platform refuses
+    // it anyway and some Wayland compositors send it.
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -47,6 +47,7 @@ Form::Form(const FormSettings& settings)
     widget()->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     widget()->setWindowTitle(toQString(settings.caption));
+    keepUnmaximised(*widget());
     setFont({});
     if (!theMainForm) {
         theMainForm = this;
@@ -71,7 +72,6 @@ void Form::showCentred()
     widget()->move(
         std::max(0, (desktop.width() - settings_.width) / 2), std::max(0, (desktop.height() - settings_.height) / 2));
     widget()->show();
-    keepUnmaximised(*widget());
     widget()->activateWindow();
 }
 

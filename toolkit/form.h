@@ -17,7 +17,7 @@ struct FormSettings {
 };
 
 // A top-level window. Closing it asks the application to end (see application.h),
-// except while a message holds it (see dialogs.h).
+// except while a modal message blocks it (see dialogs.h).
 class Form : public Control {
 public:
     explicit Form(const FormSettings& settings);

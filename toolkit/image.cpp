@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         if (canvas_) {
+            canvas_->followRatio();
             QPainter(this).drawImage(0, 0, canvas_->picture());
         }
     }
@@ -63,13 +64,10 @@ private:
 
 }  // namespace
 
-Canvas::Canvas(QWidget& shownIn, int width, int height) : shownIn_(shownIn)
+Canvas::Canvas(QWidget& shownIn, int width, int height)
+    : shownIn_(shownIn), width_(std::max(width, 0)), height_(std::max(height, 0))
 {
-    // Drawn at device resolution, so that the picture stays crisp on scaled screens.
-    const qreal ratio = shownIn.devicePixelRatioF();
-    picture_ = std::make_unique<QImage>(QSize(std::max(width, 0), std::max(height, 0)) * ratio, QImage::Format_RGB32);
-    picture_->setDevicePixelRatio(ratio);
-    picture_->fill(Qt::white);
+    followRatio();
 }
 
 Canvas::~Canvas() = default;
@@ -79,39 +77,64 @@ void Canvas::setBrushColor(Color color)
     brush_ = color;
 }
 
-void Canvas::setGridSpacing(int pixels)
-{
-    gridSpacing_ = pixels;
-}
-
-int Canvas::toDevice(int logical) const
-{
-    return static_cast<int>(std::floor(logical * picture_->devicePixelRatio() + 0.5));
-}
-
-int Canvas::farEdgeToDevice(int logical) const
-{
-    return toDevice(logical + gridSpacing_) - toDevice(gridSpacing_);
-}
-
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    // Drawn in device pixels, so that every edge falls on a whole one; the
-    // pen is as many device pixels wide as a logical pixel is, at least one.
-    const qreal ratio = picture_->devicePixelRatio();
-    const int pen = std::max(1, toDevice(1));
-    const QRect outline(QPoint(toDevice(x1), toDevice(y1)), QPoint(farEdgeToDevice(x2) - 1, farEdgeToDevice(y2) - 1));
-    if (outline.isEmpty()) {
+    gridRectangle(x1, y1, x2, y2, 0);
+}
+
+void Canvas::gridRectangle(int x1, int y1, int x2, int y2, int gap)
+{
+    followRatio();
+    const Drawn drawn{x1, y1, x2, y2, gap, brush_};
+    const QRect covered = outline(drawn);
+    if (covered.isEmpty()) {
         return;
     }
+    // What it covers will never show again: the picture holds no more than it shows.
+    std::erase_if(drawn_, [&](const Drawn& earlier) { return covered.contains(outline(earlier)); });
+    drawn_.push_back(drawn);
+    paint(drawn);
+    shownIn_.update();
+}
+
+void Canvas::followRatio()
+{
+    // Drawn at device resolution, so that the picture stays crisp on scaled screens.
+    const qreal ratio = shownIn_.devicePixelRatioF();
+    if (picture_ && picture_->devicePixelRatio() == ratio) {
+        return;
+    }
+    picture_ = std::make_unique<QImage>(QSize(width_, height_) * ratio, QImage::Format_RGB32);
+    picture_->setDevicePixelRatio(ratio);
+    picture_->fill(Qt::white);
+    for (const Drawn& drawn : drawn_) {
+        paint(drawn);
+    }
+}
+
+QRect Canvas::outline(const Drawn& drawn) const
+{
+    const qreal ratio = picture_->devicePixelRatio();
+    const auto toDevice = [ratio](int logical) { return static_cast<int>(std::floor(logical * ratio + 0.5)); };
+    // A far edge stands one gap short of where the grid's next rectangle begins.
+    const auto farEdge = [&](int logical) { return toDevice(logical + drawn.gap) - toDevice(drawn.gap) - 1; };
+    return {QPoint(toDevice(drawn.x1), toDevice(drawn.y1)), QPoint(farEdge(drawn.x2), farEdge(drawn.y2))};
+}
+
+void Canvas::paint(const Drawn& drawn)
+{
+    // In device pixels, so that every edge falls on a whole one; the pen is
+    // as many device pixels wide as a logical pixel is, at least one.
+    const qreal ratio = picture_->devicePixelRatio();
+    const int pen = std::max(1, static_cast<int>(std::floor(ratio + 0.5)));
+    const QRect covered = outline(drawn);
     QPainter painter(picture_.get());
     painter.scale(1 / ratio, 1 / ratio);
-    painter.fillRect(outline, Qt::black);
-    const QRect inside = outline.adjusted(pen, pen, -pen, -pen);
+    painter.fillRect(covered, Qt::black);
+    const QRect inside = covered.adjusted(pen, pen, -pen, -pen);
     if (!inside.isEmpty()) {
-        painter.fillRect(inside, toQColor(brush_));
+        painter.fillRect(inside, toQColor(drawn.brush));
     }
-    shownIn_.update();
 }
 
 Color Canvas::pixel(int x, int y) const

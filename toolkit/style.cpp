@@ -151,8 +151,10 @@ QRect Style::subControlRect(
     case SC_GroupBoxFrame:
         return frame;
     case SC_GroupBoxLabel:
+        // Room for the text's own width, which its rounded advance may fall
+        // short of by a fraction, and for the pixel its start may move on by.
         return {box->rect.left() + captionInset, box->rect.top(),
-            box->text.isEmpty() ? 0 : metrics.horizontalAdvance(box->text) + 2 * captionGap, metrics.height()};
+            box->text.isEmpty() ? 0 : metrics.horizontalAdvance(box->text) + 2 + 2 * captionGap, metrics.height()};
     case SC_GroupBoxContents:
         return frame.adjusted(2, 2, -2, -2);
     default:
@@ -164,11 +166,21 @@ void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, con
 {
     qDrawShadeRect(painter, subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget), box.palette, true, 1, 0);
     const QRect caption = subControlRect(CC_GroupBox, &box, SC_GroupBoxLabel, widget);
-    if (!caption.isEmpty()) {
-        painter->fillRect(caption, box.palette.window());
-        drawItemText(
-            painter, caption, Qt::AlignCenter, box.palette, box.state & State_Enabled, box.text, QPalette::WindowText);
+    if (caption.isEmpty()) {
+        return;
     }
+    painter->fillRect(caption, box.palette.window());
+    // From the caption's start, on whole device pixels: glyphs at their own
+    // advances would stand between two pixels, and their stems come out soft.
+    const QTransform toDevice = painter->deviceTransform();
+    const QPointF start = toDevice.map(QPointF(caption.left() + captionGap, caption.top()));
+    const QPointF snapped = toDevice.inverted().map(QPointF(std::ceil(start.x()), std::ceil(start.y())));
+    painter->save();
+    painter->setPen(box.palette.color(
+        box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    painter->drawText(QRectF(snapped, QPointF(caption.right() + 1, caption.bottom() + 1)),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, box.text);
+    painter->restore();
 }
 
 }  // namespace toolkit

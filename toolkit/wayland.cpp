@@ -1,4 +1,5 @@
-// What Wayland compositors are told of a message, beyond what Qt tells them.
+// What Wayland compositors are told of a modal dialog and of the launch,
+// beyond what Qt tells them.
 #include "windowsystem.h"
 
 #include <QDialog>
@@ -21,9 +22,10 @@ namespace toolkit {
 namespace {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// From Qt 6.8 on Qt marks a modal dialog for the compositor itself, through
-// xdg-dialog; before, GNOME learns it only through its shell extension, which
-// places the dialog over its parent and keeps the focus on it while it is open.
+// Until Qt 6.8 (Debian 12): from then on Qt marks a modal dialog for the
+// compositor itself, through xdg-dialog; before, GNOME learns it only through
+// its shell extension, which places the dialog over its parent and keeps the
+// focus on it while it is open.
 
 void* nativeResource(const char* name, QWindow* window)
 {
@@ -74,7 +76,10 @@ gtk_shell1* gnomeShell(wl_display* connection)
 // first exposure, before Qt paints. The compositor keeps it with the window.
 class MarkModalOnFirstExposure final : public QObject {
 public:
-    explicit MarkModalOnFirstExposure(QDialog& box) : QObject(&box) { box.windowHandle()->installEventFilter(this); }
+    explicit MarkModalOnFirstExposure(QDialog& dialog) : QObject(&dialog)
+    {
+        dialog.windowHandle()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -96,22 +101,23 @@ protected:
 };
 #endif
 
-class WaylandHold final : public FocusFollowingHold {
+class WaylandModalSession final : public FocusFollowingSession {
 public:
-    WaylandHold(QWidget& game, QDialog& box) : FocusFollowingHold(game, box)
+    WaylandModalSession(QWidget& owner, QDialog& dialog) : FocusFollowingSession(owner, dialog)
     {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        box.winId();  // makes the window, whose surface Qt shows later
-        new MarkModalOnFirstExposure(box);
+        dialog.winId();  // makes the window, whose surface Qt shows later
+        new MarkModalOnFirstExposure(dialog);
 #endif
     }
 
     // A compositor hands the focus to a window that asks for it with a token
-    // from the window that has the keyboard: the game asks while the box
-    // still has it, with the input that answered it.
+    // from the window that has the keyboard: the owner asks while the dialog
+    // still has it, with the input that answered it. Weston and GNOME's Mutter
+    // give the focus back to the owner by themselves; KWin needs the request.
     void answered() override
     {
-        game_.activateWindow();
+        owner_.activateWindow();
     }
     void closed() override
     {
@@ -120,9 +126,19 @@ public:
 
 }  // namespace
 
-std::unique_ptr<MessageHold> holdGameOnWayland(QWidget& game, QDialog& box)
+std::unique_ptr<ModalSession> startModalSessionOnWayland(QWidget& owner, QDialog& dialog)
 {
-    return std::make_unique<WaylandHold>(game, box);
+    return std::make_unique<WaylandModalSession>(owner, dialog);
+}
+
+// On Wayland Qt looks for the launcher's token as XDG_ACTIVATION_TOKEN, while
+// GNOME 43 hands it over as DESKTOP_STARTUP_ID, the name X11 has for it, and
+// where Qt's X11 platform looks for it.
+void takeLaunchersToken()
+{
+    if (!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") && qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) {
+        qputenv("XDG_ACTIVATION_TOKEN", qgetenv("DESKTOP_STARTUP_ID"));
+    }
 }
 
 }  // namespace toolkit

@@ -6,44 +6,44 @@
 
 namespace toolkit {
 
-MessageHold::MessageHold(QWidget& game, QDialog& box) : game_(game), box_(box)
+ModalSession::ModalSession(QWidget& owner, QDialog& dialog) : owner_(owner), dialog_(dialog)
 {
 }
 
 // Also where the window system would leave the focus nowhere.
-void MessageHold::closed()
+void ModalSession::closed()
 {
-    game_.activateWindow();
+    owner_.activateWindow();
 }
 
-void MessageHold::bringBack()
+void ModalSession::bringBack()
 {
-    if (box_.isMinimized()) {
-        box_.showNormal();
+    if (dialog_.isMinimized()) {
+        dialog_.showNormal();
     }
-    box_.activateWindow();
+    dialog_.activateWindow();
 }
 
-FocusFollowingHold::FocusFollowingHold(QWidget& game, QDialog& box) : MessageHold(game, box)
+FocusFollowingSession::FocusFollowingSession(QWidget& owner, QDialog& dialog) : ModalSession(owner, dialog)
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (focus && focus == game_.windowHandle()) {
+        if (focus && focus == owner_.windowHandle()) {
             bringBack();
         }
     });
 }
 
-std::unique_ptr<MessageHold> holdGame(QWidget& game, QDialog& box)
+std::unique_ptr<ModalSession> startModalSession(QWidget& owner, QDialog& dialog)
 {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
-        return holdGameOnX11(game, box);
+        return startModalSessionOnX11(owner, dialog);
     }
     // Qt's Wayland platform has a name for each way it draws: "wayland", "wayland-egl", ...
     if (platform.startsWith(QLatin1String("wayland"))) {
-        return holdGameOnWayland(game, box);
+        return startModalSessionOnWayland(owner, dialog);
     }
-    return std::make_unique<FocusFollowingHold>(game, box);
+    return std::make_unique<FocusFollowingSession>(owner, dialog);
 }
 
 }  // namespace toolkit

@@ -1,6 +1,6 @@
-// The toolkit's own: what the window system is told of a message that holds
-// the game, beyond what Qt tells it of a modal dialog. Each platform whose
-// window system needs more has a room of its own: x11.cpp, wayland.cpp.
+// The toolkit's own: what the window system is told beyond what Qt tells it,
+// of a modal dialog and of the program's launch. Each platform whose window
+// system needs more has a room of its own: x11.cpp, wayland.cpp.
 #pragma once
 
 #include <QObject>
@@ -13,43 +13,49 @@ class QWidget;
 
 namespace toolkit {
 
-// Lives from before the box is first shown to after it has closed. While the
-// box is open, whatever gives the game the focus (a click, Alt+Tab, a task
-// bar) hands it on to the box, brought back first where it was minimised.
-class MessageHold : public QObject {
+// A modal dialog's session with the window system, from before the dialog is
+// first shown to after it has closed. While the dialog is open, whatever gives
+// its owner the focus (a click, Alt+Tab, a task bar) hands it on to the
+// dialog, brought back first where it was minimised.
+class ModalSession : public QObject {
 public:
-    MessageHold(QWidget& game, QDialog& box);
+    ModalSession(QWidget& owner, QDialog& dialog);
 
-    // The box is answered and about to close, still with the keyboard.
+    // The dialog is answered and about to close, still with the keyboard.
     virtual void answered() { }
-    // The box has closed: the keys go back to the game, to the control that had them.
+    // The dialog has closed: the keys go back to the owner, to the control that had them.
     virtual void closed();
 
-    // Runs where a window manager puts its frame around the box once it is
-    // shown, or changes it: the box's size as seen has changed.
+    // Runs where a window manager puts its frame around the dialog once it is
+    // shown, or changes it: the dialog's size as seen has changed.
     std::function<void()> onFrameChanged;
 
 protected:
-    // Brings the box back where it was minimised, and gives it the focus.
+    // Brings the dialog back where it was minimised, and gives it the focus.
     void bringBack();
 
-    QWidget& game_;
-    QDialog& box_;
+    QWidget& owner_;
+    QDialog& dialog_;
 };
 
-// Hands the focus on as Qt tells that the game got it, which Qt does on every
+// Hands the focus on as Qt tells that the owner got it, which Qt does on every
 // platform but X11.
-class FocusFollowingHold : public MessageHold {
+class FocusFollowingSession : public ModalSession {
 public:
-    FocusFollowingHold(QWidget& game, QDialog& box);
+    FocusFollowingSession(QWidget& owner, QDialog& dialog);
 };
 
-// The hold for the platform Qt runs on, set up before the box is first shown.
-// The box's window flags must be final: a change of them makes a new window,
-// which the platform would not know.
-std::unique_ptr<MessageHold> holdGame(QWidget& game, QDialog& box);
+// The session for the platform Qt runs on, begun before the dialog is first
+// shown. The dialog's window flags must be final: a change of them makes a
+// new window, which the session would not know.
+std::unique_ptr<ModalSession> startModalSession(QWidget& owner, QDialog& dialog);
 
-std::unique_ptr<MessageHold> holdGameOnX11(QWidget& game, QDialog& box);
-std::unique_ptr<MessageHold> holdGameOnWayland(QWidget& game, QDialog& box);
+std::unique_ptr<ModalSession> startModalSessionOnX11(QWidget& owner, QDialog& dialog);
+std::unique_ptr<ModalSession> startModalSessionOnWayland(QWidget& owner, QDialog& dialog);
+
+// Takes the token a launcher (a dock, a menu) hands the program, with which
+// its first window takes the focus and ends the launch's busy feedback.
+// Before Qt's application object exists, while the program has one thread.
+void takeLaunchersToken();
 
 }  // namespace toolkit

@@ -1,4 +1,4 @@
-// What X11 window managers are told of a message, beyond what Qt tells them.
+// What X11 window managers are told of a modal dialog, beyond what Qt tells them.
 #include "windowsystem.h"
 
 #include <QAbstractNativeEventFilter>
@@ -52,18 +52,18 @@ bool holds(const std::vector<xcb_atom_t>& state, xcb_atom_t atom)
     return std::ranges::find(state, atom) != state.end();
 }
 
-// The box kept off the task bar, given the focus whenever the game gets it,
-// never left rolled up with the focus, and told when the window manager frames it.
-class X11Hold final : public MessageHold, public QAbstractNativeEventFilter {
+// The dialog kept off the task bar, given the focus whenever its owner gets
+// it, never left rolled up with the focus, and told when the window manager frames it.
+class X11ModalSession final : public ModalSession, public QAbstractNativeEventFilter {
 public:
-    X11Hold(QWidget& game, QDialog& box, xcb_connection_t* connection)
-        : MessageHold(game, box), connection_(connection), gameWindow_(static_cast<xcb_window_t>(game.winId())),
-          boxWindow_(static_cast<xcb_window_t>(box.winId()))
+    X11ModalSession(QWidget& owner, QDialog& dialog, xcb_connection_t* connection)
+        : ModalSession(owner, dialog), connection_(connection), ownerWindow_(static_cast<xcb_window_t>(owner.winId())),
+          dialogWindow_(static_cast<xcb_window_t>(dialog.winId()))
     {
         keepOffTaskbar();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~X11Hold() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~X11ModalSession() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -83,34 +83,34 @@ public:
     }
 
 private:
-    // Qt keeps to itself that the game's window got the focus while a box
-    // holds the game, and asks the window manager to hand it on, which KWin
-    // declines: the box takes it then, as a client that has the focus may.
+    // Qt keeps to itself that the owner's window got the focus while a modal
+    // dialog blocks it, and asks the window manager to hand it on, which KWin
+    // declines: the dialog takes it then, as a client that has the focus may.
     void handFocusOn(const xcb_focus_in_event_t& focus)
     {
-        if (focus.event != gameWindow_ || focus.mode != XCB_NOTIFY_MODE_NORMAL ||
+        if (focus.event != ownerWindow_ || focus.mode != XCB_NOTIFY_MODE_NORMAL ||
             focus.detail == XCB_NOTIFY_DETAIL_POINTER) {
             return;
         }
-        if (box_.isMinimized()) {
+        if (dialog_.isMinimized()) {
             // Shown again, it takes the focus once the window manager has mapped it.
             bringBack();
-        } else if (holds(boxState(), atoms(connection_).shaded)) {
+        } else if (holds(dialogState(), atoms(connection_).shaded)) {
             rollDown();
         } else {
-            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, boxWindow_, XCB_CURRENT_TIME);
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, dialogWindow_, XCB_CURRENT_TIME);
             const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-            xcb_configure_window(connection_, boxWindow_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_configure_window(connection_, dialogWindow_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         }
     }
 
-    // The window manager's state of the box: shaded, focused, ...
-    std::vector<xcb_atom_t> boxState() const
+    // The window manager's state of the dialog: shaded, focused, ...
+    std::vector<xcb_atom_t> dialogState() const
     {
         const Atoms& names = atoms(connection_);
         const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
             xcb_get_property_reply(
-                connection_, xcb_get_property(connection_, 0, boxWindow_, names.state, XCB_ATOM_ATOM, 0, 32), nullptr),
+                connection_, xcb_get_property(connection_, 0, dialogWindow_, names.state, XCB_ATOM_ATOM, 0, 32), nullptr),
             &std::free);
         if (!reply) {
             return {};
@@ -120,7 +120,7 @@ private:
         return {states, states + count};
     }
 
-    // Rolled up to its title bar, the box has no room for the keys. Asked as
+    // Rolled up to its title bar, the dialog has no room for the keys. Asked as
     // EWMH has a program ask: a message to the root window, from an application.
     void rollDown()
     {
@@ -128,7 +128,7 @@ private:
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
-        message.window = boxWindow_;
+        message.window = dialogWindow_;
         message.type = names.state;
         message.data.data32[0] = 0;  // remove
         message.data.data32[1] = names.shaded;
@@ -136,12 +136,12 @@ private:
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         xcb_send_event(connection_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
-        box_.activateWindow();
+        dialog_.activateWindow();
     }
 
     void propertyChanged(const xcb_property_notify_event_t& change)
     {
-        if (change.window != boxWindow_) {
+        if (change.window != dialogWindow_) {
             return;
         }
         const Atoms& names = atoms(connection_);
@@ -149,9 +149,9 @@ private:
             // Told once Qt has read the new frame as well.
             QMetaObject::invokeMethod(this, onFrameChanged, Qt::QueuedConnection);
         } else if (change.atom == names.state) {
-            const std::vector<xcb_atom_t> state = boxState();
+            const std::vector<xcb_atom_t> state = dialogState();
             // KWin and xfwm4 keep a rolled-up window active, the keys going to
-            // its title bar, and hand it a click on the game as well.
+            // its title bar, and hand it a click on its owner as well.
             if (holds(state, names.shaded) && holds(state, names.focused)) {
                 rollDown();
             }
@@ -159,26 +159,26 @@ private:
     }
 
     // Some window managers, IceWM among them, list every dialog as a task of
-    // its own unless it asks not to be; the box belongs to the game's task.
-    // Set before the box is mapped, where window managers read it; Qt keeps it.
+    // its own unless it asks not to be; the dialog belongs to its owner's task.
+    // Set before the dialog is mapped, where window managers read it; Qt keeps it.
     void keepOffTaskbar()
     {
         const Atoms& names = atoms(connection_);
         xcb_change_property(
-            connection_, XCB_PROP_MODE_APPEND, boxWindow_, names.state, XCB_ATOM_ATOM, 32, 1, &names.skipTaskbar);
+            connection_, XCB_PROP_MODE_APPEND, dialogWindow_, names.state, XCB_ATOM_ATOM, 32, 1, &names.skipTaskbar);
     }
 
     xcb_connection_t* connection_;
-    xcb_window_t gameWindow_;
-    xcb_window_t boxWindow_;
+    xcb_window_t ownerWindow_;
+    xcb_window_t dialogWindow_;
 };
 
 }  // namespace
 
-std::unique_ptr<MessageHold> holdGameOnX11(QWidget& game, QDialog& box)
+std::unique_ptr<ModalSession> startModalSessionOnX11(QWidget& owner, QDialog& dialog)
 {
     auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return std::make_unique<X11Hold>(game, box, x11->connection());
+    return std::make_unique<X11ModalSession>(owner, dialog, x11->connection());
 }
 
 }  // namespace toolkit

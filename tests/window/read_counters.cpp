@@ -5,7 +5,7 @@
 // LEFT and TOP give where the window's client area begins on the picture.
 // Prints "yellow red moves size", such as "60 4 1 8"; "?" for a counter that
 // shows none of the captions it may have.
-#include "kippfeld_u.h"
+#include "gamefixture.h"
 #include "toolkit/application.h"
 
 #include <QImage>
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "read_counters: cannot read %s\n", argv[1]);
         return 2;
     }
-    const auto form = toolkit::createForm(Form1);
+    const auto form = makeGame();
     const int cells = MaxGroesse * MaxGroesse;
     const std::string counts = read(*form, *form->gelbLabel, 0, cells, picture, client) + " " +
         read(*form, *form->rotLabel, 0, cells, picture, client) + " " +
