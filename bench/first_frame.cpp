@@ -1,8 +1,8 @@
 // Starts a program and watches the X server for its first frame: the time
 // until its main window is mapped and shows anything but the black of a new
-// window, then its resident memory 2 s later, or the CPU time it uses while
-// idle for 10 s.
-//   first_frame startup PROGRAM [ARGUMENT]   prints "milliseconds kilobytes"
+// window, then 2 s later its resident and proportional memory and its
+// threads, or the CPU time it uses while idle for 10 s.
+//   first_frame startup PROGRAM [ARGUMENT]   prints "milliseconds rss-kB pss-kB threads"
 //   first_frame idle PROGRAM [ARGUMENT]      prints clock ticks used in 10 s of idling
 #include <xcb/xcb.h>
 
@@ -65,6 +65,11 @@ std::string field(pid_t pid, const char* file, const std::string& key)
     return {};
 }
 
+int threads(pid_t pid)
+{
+    return std::stoi(field(pid, "status", "Threads:"));
+}
+
 long cpuTicks(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -110,8 +115,10 @@ int main(int argc, char** argv)
 
     if (mode == "startup") {
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        const long kilobytes = std::stol(field(child, "status", "VmRSS:"));
-        std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(firstFrame - start).count(), kilobytes);
+        const long resident = std::stol(field(child, "status", "VmRSS:"));
+        const long proportional = std::stol(field(child, "smaps_rollup", "Pss:"));
+        std::printf("%.1f %ld %ld %d\n", std::chrono::duration<double, std::milli>(firstFrame - start).count(), resident,
+            proportional, threads(child));
     } else {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const long before = cpuTicks(child);

@@ -109,20 +109,54 @@ void Style::drawComplexControl(
     }
 }
 
-// Fusion draws the marks and the edges of the groove and the thumb in the
-// window colour darkened: short of 3:1 against the window even on its own
-// light palette, and all but invisible on a dark one. It is handed a window
-// colour whose darkening stands out at 3:1 from the real one.
+// Fusion draws the marks and the edge of the thumb in the window colour
+// darkened: short of 3:1 against the window even on its own light palette,
+// and all but invisible on a dark one. It is handed a window colour whose
+// darkening stands out at 3:1 from the real one. Each part is drawn on its
+// own: Fusion 6.11 leaves its painter moved by half a pixel after the groove,
+// which would put the thumb's edge between two pixels.
 void Style::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
 {
     QStyleOptionSlider marked(slider);
     marked.palette = markedPalette(slider.palette);
-    // Whenever Fusion draws a groove afresh it draws the marks after it in
-    // the edge colour of its blue: on their own they keep the palette's.
-    marked.subControls = slider.subControls & ~SC_SliderTickmarks;
-    QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
-    marked.subControls = slider.subControls & SC_SliderTickmarks;
-    QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
+    if (slider.subControls & SC_SliderGroove) {
+        drawGroove(marked, painter, widget);
+    }
+    for (const SubControl part : {SC_SliderHandle, SC_SliderTickmarks}) {
+        if (slider.subControls & part) {
+            marked.subControls = part;
+            painter->save();
+            QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
+            painter->restore();
+        }
+    }
+}
+
+// Fusion fills its groove with a gradient, which Qt's raster engine spreads
+// over a pool of threads once it covers 96 rows: the slider's would start
+// two threads at the program's first paint. This one is flat: a channel in
+// the button's colour, edged as the thumb is, and from the minimum to the
+// thumb in the highlight colour.
+void Style::drawGroove(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
+{
+    const QRect groove = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget).adjusted(1, 1, -2, -2);
+    const QRect handle = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
+    const bool vertical = slider.orientation == Qt::Vertical;
+    // The part from the minimum to the thumb: above it, or left of it.
+    const QRect reached = vertical ? QRect(groove.topLeft(), QPoint(groove.right(), handle.top()))
+                                   : QRect(groove.topLeft(), QPoint(handle.left(), groove.bottom()));
+    const QColor highlight = slider.palette.color(QPalette::Highlight);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(0.5, 0.5);  // a one-pixel pen on whole pixels
+    painter->setPen(slider.palette.color(QPalette::Window).darker(fusionEdgeDarkness));
+    painter->setBrush(slider.palette.color(QPalette::Button).darker(110));
+    painter->drawRoundedRect(groove, 1, 1);
+    painter->setClipRect(reached.adjusted(0, 0, 1, 1));
+    painter->setPen(highlight.darker(fusionEdgeDarkness));
+    painter->setBrush(highlight);
+    painter->drawRoundedRect(groove, 1, 1);
+    painter->restore();
 }
 
 const QPalette& Style::markedPalette(const QPalette& palette) const
