@@ -89,8 +89,8 @@ bool bildZeigtBrett(TForm1& form)
 }
 
 // What the board shows off the even grid it should be in device pixels, or
-// nothing: the picture has the image's size at the window's ratio and is shown
-// pixel for pixel; along the middle of the first row of cells, and down the
+// nothing: the picture has the board's designed size at the window's ratio
+// and is shown pixel for pixel; along the middle of the first row of cells, and down the
 // middle of the first column, no pixel is blurred, and every cell's outline,
 // and every gap between cells, is one width.
 QString ungleichmaessig(TForm1& form)
@@ -104,7 +104,9 @@ QString ungleichmaessig(TForm1& form)
             .arg(picture.height())
             .arg(ratio);
     }
-    if (shown != picture) {
+    // The image shows the picture at its top-left corner, as much of it as it has room for.
+    const QRect gezeigt = picture.rect().intersected(shown.rect());
+    if (shown.copy(gezeigt) != picture.copy(gezeigt)) {
         return "the picture is not shown unscaled, pixel for pixel";
     }
     const int mitte = qRound((form.zellBreite / 2) * ratio);
@@ -906,11 +908,15 @@ void TestKippfeldU::boardFollowsThePixelRatio()
 
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens.at(0)->devicePixelRatio() == screens.at(1)->devicePixelRatio()) {
-        QSKIP("needs two screens of different ratios: QT_QPA_PLATFORM=offscreen:configfile=tests/two_screens.json");
+        QSKIP("needs two screens of different ratios: see tst_kippfeld_u_two_screens in tests/CMakeLists.txt");
     }
     QWidget* const fenster = form->widget();
     fenster->move(screens.at(0)->geometry().topLeft() + QPoint(20, 20));
     QTRY_COMPARE(fenster->screen(), screens.at(0));
+    // Qt's offscreen platform keeps a window's size in device pixels from one
+    // screen to another (from Qt 6.6 on), where desktops keep the size a player sees.
+    fenster->resize(465, 441);
+    QTRY_COMPARE(form->Image1->width(), 400);
     QScreen* const ziel = screens.at(1);
     const auto umziehen = [&] { fenster->move(ziel->geometry().topLeft() + QPoint(20, 20)); };
 
