@@ -99,8 +99,8 @@ desktop_launch() {
     # The game's desktop entry, as installed, starting the program under test through its launcher.
     write_launcher "$1"
     sed "s|^Exec=.*|Exec=env QT_QPA_PLATFORM=$qt_platform $work/launch|" \
-        "$(dirname "${BASH_SOURCE[0]}")/../../../data/org.example.Kippfeld.desktop" \
-        >"$XDG_DATA_HOME/applications/org.example.Kippfeld.desktop"
+        "$(dirname "${BASH_SOURCE[0]}")/../../../data/org.example.kippfeld.desktop" \
+        >"$XDG_DATA_HOME/applications/org.example.kippfeld.desktop"
     # Another program has the keyboard, given by a click, when the dock launches the game.
     # It says when it is clicked: the shell's pointer is seen to work.
     start_other_program "$gnome_platform"
@@ -110,7 +110,7 @@ desktop_launch() {
     # Listed before it can take a click: clicked again until one arrives.
     clicked() { desktop_click $((ox + 100)) $((oy + 100)) && grep -q geklickt "$work/other.log"; }
     eventually 10 "the click reaches the other program" clicked
-    app='imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.Kippfeld.desktop")'
+    app='imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.kippfeld.desktop")'
     eventually 10 "the shell knows the game's desktop entry" shell_is "$app !== null" true
     shell "$app"'.launch(global.display.get_current_time_roundtrip(), -1, imports.gi.Shell.AppLaunchGpu.APP_PREF); 1' >/dev/null
     # Mutter would give the game's window the keyboard without the token too:

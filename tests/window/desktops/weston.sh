@@ -30,8 +30,8 @@ desktop_launch() {
     }
     eventually 30 "the board is drawn on Weston's screen" find_game >"$work/game"
     read -r weston_board_x weston_board_y <"$work/game"
-    grep -q 'set_app_id("org.example.Kippfeld")' "$work/game.log" || fail "the app id is not the desktop entry's name"
-    pass "the game's app id is org.example.Kippfeld"
+    grep -q 'set_app_id("org.example.kippfeld")' "$work/game.log" || fail "the app id is not the desktop entry's name"
+    pass "the game's app id is org.example.kippfeld"
 }
 
 desktop_key() {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The board on KDE Plasma's KWin on Wayland at the scales a player sets in the
+# display settings: one set before the game starts, which KWin announces to a
+# new window as 2 and makes fractional once the window is mapped, then others
+# set while the game runs. Each time the board is drawn anew for the scale,
+# read off the screen in device pixels: every cell outline one width, every
+# gap between cells one width, the cells as the game left them.
+#   scales.sh PROGRAM
+source "$(dirname "$0")/lib.sh"
+program=$1
+source "$(dirname "$0")/desktops/kwin_wayland.sh" wayland
+
+# set_scale SCALE: the output's scale, as the display settings set it.
+set_scale() {
+    KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor "output.$output.scale.$1" >"$work/kscreen.log" 2>&1
+    scale_is() {
+        KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep -qx "[[:space:]]*Scale: $1"
+    }
+    eventually 10 "KWin's output takes the scale $1" scale_is "$1"
+}
+# board_at SCALE ROW: whether the screen shows the 8 × 8 board with cells as
+# far apart as the scale makes them, to a device pixel, each of its outlines one
+# width and each of its gaps one width, and ROW as its first row and column.
+board_at() {
+    desktop_screenshot "$work/screen.png" || return 1
+    /usr/bin/python3 "$(dirname "$0")/board_grid.py" "$work/screen.png" 8 >"$work/grid" || return 1
+    local direction outlines insides gaps cells pitch
+    sed 1d "$work/grid" | while read -r direction _ outlines _ insides _ gaps _ cells; do
+        # Outline, inside, outline and gap make a cell's pitch of 50 logical pixels.
+        pitch=$((2 * ${outlines%%,*} + ${insides%%,*} + ${gaps%%,*}))
+        awk "BEGIN {d = $pitch - 50 * $1; exit !(d <= 1 && d >= -1)}" ||
+            { echo "$direction: cells $pitch device pixels apart" >&2; return 1; }
+        [[ $outlines != *,* && $gaps != *,* && $cells == "$2" ]] ||
+            { echo "$direction: outlines $outlines, insides $insides, gaps $gaps, cells $cells" >&2; return 1; }
+    done
+}
+
+desktop_start
+output=$(KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Output:" {print $3; exit}')
+set_scale 1.25
+desktop_launch "$program"
+eventually 30 "the game opens at 1.25 with an even board" board_at 1.25 YYYYYYYY
+pass "at 1.25, set before the game started: $(sed 1d "$work/grid" | tr '\n' ';')"
+# A move, which each scale must keep: the corner's block turns red. KWin's
+# pointer goes in logical pixels, the picture comes in device pixels.
+read -r _ left top <"$work/grid"
+fake_input "move $(awk "BEGIN {print int($left / 1.25 + 25)}") $(awk "BEGIN {print int($top / 1.25 + 25)}")" \
+    "press 272" "release 272"
+eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
+for scale in 1.5 1.75 1.25; do
+    set_scale "$scale"
+    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
+    pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';')"
+done
