@@ -6,7 +6,7 @@ its inside and of the gap after it.
 
   board_grid.py PICTURE CELLS   any picture ImageMagick reads; CELLS a side
 
-Prints where the board's top-left pixel is, "board X Y", then two lines,
+Prints where the first cell's inside begins, "board X Y", then two lines,
 "across" and "down", each with the outlines', insides' and
 gaps' widths as sorted sets and the cells' colours, e.g. "across outlines 2
 insides 68,69 gaps 3 cells RRYYYYYY"; fails where the board is not found or a
@@ -38,6 +38,7 @@ def first_cell():
 
 
 def runs(letters):
+    """The letters as [letter, how many in a row] pairs."""
     found = []
     for c in letters:
         if found and found[-1][0] == c:
@@ -48,31 +49,27 @@ def runs(letters):
 
 
 def measure(name, line):
-    """line: the letters from the first cell's outline on."""
+    """line: the letters from the first cell's inside on. The first cell's
+    outer outlines are left out: on a screen they may touch the black of what
+    lies beside the window."""
     seen = runs(line)
     outlines, insides, gaps, colours = set(), set(), set(), ""
-    for cell in range(cells):
-        part = seen[4 * cell:4 * cell + 4]
-        kinds = "".join(c for c, _ in part)
-        last = cell == cells - 1
-        if len(part) < 3 or kinds[0] != "B" or kinds[1] not in "YR" or kinds[2] != "B" or (not last and kinds[3:] != "W"):
-            sys.exit(f"{name}: cell {cell + 1} reads {kinds}, not outline, inside, outline, gap")
-        outlines |= {part[0][1], part[2][1]}
-        insides.add(part[1][1])
-        colours += part[1][0]
-        if not last:
-            gaps.add(part[3][1])
+    expected = "I" + "B" + "WBIB" * (cells - 1)
+    for (c, length), kind in zip(seen + [["?", 0]] * len(expected), expected):
+        if (kind == "I" and c not in "YR") or (kind != "I" and c != kind):
+            sys.exit(f"{name}: the board reads {''.join(c for c, _ in seen[:len(expected)])}, not {expected}")
+        if kind == "I":
+            insides.add(length)
+            colours += c
+        elif kind == "B":
+            outlines.add(length)
+        else:
+            gaps.add(length)
     listed = lambda widths: ",".join(map(str, sorted(widths)))
     print(f"{name} outlines {listed(outlines)} insides {listed(insides)} gaps {listed(gaps)} cells {colours}")
 
 
 x, y = first_cell()
-left = x
-while letter(left - 1, y) == "B":
-    left -= 1
-top = y
-while letter(x, top - 1) == "B":
-    top -= 1
 # Through the middle of the first cell's inside, found by its own extent.
 right = x
 while letter(right + 1, y) in "YR":
@@ -80,7 +77,6 @@ while letter(right + 1, y) in "YR":
 bottom = y
 while letter(x, bottom + 1) in "YR":
     bottom += 1
-middle_y, middle_x = (y + bottom) // 2, (x + right) // 2
-print(f"board {left} {top}")
-measure("across", [letter(i, middle_y) for i in range(left, width)])
-measure("down", [letter(middle_x, j) for j in range(top, height)])
+print(f"board {x} {y}")
+measure("across", [letter(i, (y + bottom) // 2) for i in range(x, width)])
+measure("down", [letter((x + right) // 2, j) for j in range(y, height)])

@@ -44,7 +44,7 @@ pass "at 1.25, set before the game started: $(sed 1d "$work/grid" | tr '\n' ';')
 # A move, which each scale must keep: the corner's block turns red. KWin's
 # pointer goes in logical pixels, the picture comes in device pixels.
 read -r _ left top <"$work/grid"
-fake_input "move $(awk "BEGIN {print int($left / 1.25 + 25)}") $(awk "BEGIN {print int($top / 1.25 + 25)}")" \
+fake_input "move $(awk "BEGIN {print int($left / 1.25 + 20)}") $(awk "BEGIN {print int($top / 1.25 + 20)}")" \
     "press 272" "release 272"
 eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
 for scale in 1.5 1.75 1.25; do
