@@ -23,6 +23,14 @@ desktop_start() {
     export DBUS_SYSTEM_BUS_ADDRESS=$(sed -n 1p <<<"$system_bus")
     /usr/bin/python3 -m dbusmock --system --template logind >"$work/logind.log" 2>&1 &
     started_pids+=($!)
+    logind() {
+        gdbus call --system --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 \
+            --method "org.freedesktop.DBus.Mock.$1" "${@:2}" >/dev/null
+    }
+    eventually 10 "the stand-in for logind answers" logind AddUser "$(id -u)" "$(id -un)" true
+    # The template's GetUser adds the number to a string, which raises: the user's path as logind makes it.
+    logind AddMethod org.freedesktop.login1.Manager GetUser u o \
+        "ret = dbus.ObjectPath('/org/freedesktop/login1/user/%d' % args[0])"
     gnome_unlock_eval
     # A booted system has it from systemd-tmpfiles; Mutter starts its Xwayland
     # only in one anybody may write to.
@@ -44,12 +52,13 @@ desktop_start() {
     # No notification's banner over the windows, which the screen is read from.
     shell 'Main.messageTray.bannerBlocked = true' >/dev/null
     # A pointer and a keyboard of the shell's own. Their first events go nowhere
-    # until the seat has them: the pointer's answer tells.
+    # until the seat has them (GNOME 50 takes only the first motion's y): the
+    # pointer is moved until it answers where it was sent.
     shell 'const C = imports.gi.Clutter; const seat = C.get_default_backend().get_default_seat();
         global._kippfeldKeys = seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);
         global._kippfeldPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE); 1' >/dev/null
-    point_at 7 7
-    eventually 10 "the shell's pointer works" pointer_at 7 7
+    pointer_moves_to() { point_at "$1" "$2" && pointer_at "$1" "$2"; }
+    eventually 10 "the shell's pointer works" pointer_moves_to 7 7
 }
 
 # gnome_unlock_eval: an extension that lets Eval run, as the shell's version loads them.
