@@ -18,9 +18,14 @@
 #   desktop_move TITLE X Y    the window's frame moved there
 #   desktop_close TITLE       the request its title bar's close box makes
 #   desktop_minimise TITLE    as its title bar's minimise button does
+#   desktop_minimisable TITLE whether the desktop lets the window be minimised on its own
 #   desktop_activate TITLE    as a task bar brings it back
 #   desktop_maximise TITLE    as its title bar's maximise button does
 #   desktop_shade TITLE       rolls the window up to its title bar
+#   desktop_shaded TITLE      whether the window is rolled up now (where it offers shade)
+#   desktop_record TITLE      records from now on the states the window is put in
+#   desktop_recorded TITLE STATE  whether it was put in STATE since: minimised,
+#                             maximised or shaded, as far as the desktop offers them
 #   desktop_checks_hint TITLE what only this desktop tells of the open message (if defined)
 #   desktop_native_children TITLE  the window's native child windows (if defined)
 # and these variables:
@@ -89,10 +94,15 @@ desktop_start
 desktop_launch "$program"
 eventually 30 "the game's window has the keyboard" focused Kippfeld
 if offers move; then
-    # Away from the screen's centre, so that a message over the game is not there by chance.
+    # Away from the screen's centre, so that a message over the game is not
+    # there by chance; and the other program where the game and its message are not.
+    moved() { [[ "$(frame "$1" | cut -d' ' -f1-2)" == "$2 $3" ]] || { frame "$1" >&2; return 1; }; }
     desktop_move Kippfeld 60 50
-    moved() { [[ "$(frame Kippfeld | cut -d' ' -f1-2)" == "60 50" ]] || { frame Kippfeld >&2; return 1; }; }
-    eventually 10 "the game moves" moved
+    eventually 10 "the game moves" moved Kippfeld 60 50
+    if [[ -n "${other_program:-}" ]]; then
+        desktop_move "$other_program" 900 700
+        eventually 10 "the other program moves" moved "$other_program" 900 700
+    fi
 fi
 # The board's top-left pixel is the client area's: the counters are read from there.
 find_board() {
@@ -120,36 +130,55 @@ if declare -F desktop_checks_hint >/dev/null; then
 fi
 pass "the hint opens with the keyboard, placed $hint_stands"
 
+# give_away: another program takes the keyboard, where the desktop shows one,
+# so that what follows must bring it back to the hint.
+give_away() {
+    [[ -n "${other_program:-}" ]] || return 0
+    desktop_activate "$other_program"
+    eventually 10 "another program takes the keyboard" focused "$other_program"
+}
 # One after another, as a hand clicks: each at least a round trip of the
 # game's with the compositor apart, in which Qt tells its windows of a change of focus.
+give_away
 press_cell 3 3
-eventually 10 "the hint keeps the keyboard after a click on the game" focused "$hint"
+eventually 10 "a click on the game gives the hint the keyboard" focused "$hint"
+give_away
 press_cell 3 3
-eventually 10 "the hint keeps the keyboard after a second click on the game" focused "$hint"
+eventually 10 "a second click on the game gives the hint the keyboard" focused "$hint"
+give_away
 desktop_activate Kippfeld
-eventually 10 "the hint keeps the keyboard after the game's activation" focused "$hint"
+eventually 10 "the game's activation gives the hint the keyboard" focused "$hint"
 if offers close; then
     desktop_close Kippfeld
 fi
 if offers minimise; then
+    desktop_record Kippfeld
     desktop_minimise Kippfeld
+    eventually 10 "the game is minimised" desktop_recorded Kippfeld minimised
     desktop_activate Kippfeld
     eventually 10 "the hint waits, with the keyboard, after the game was minimised and brought back" focused "$hint"
-    desktop_minimise "$hint"
-    desktop_activate Kippfeld
-    eventually 10 "the hint, minimised on its own, comes back with the game" focused "$hint"
+    # Not every window manager lets a dialog be minimised without its window (xfwm4).
+    if desktop_minimisable "$hint"; then
+        desktop_record "$hint"
+        desktop_minimise "$hint"
+        eventually 10 "the hint is minimised on its own" desktop_recorded "$hint" minimised
+        desktop_activate Kippfeld
+        eventually 10 "the hint, minimised on its own, comes back with the game" focused "$hint"
+    fi
 fi
 if offers shade; then
     # Rolled up to its title bar the hint has no room for the keys. Where the
     # window manager keeps it active it comes back down at once; elsewhere a
     # click on the game brings it back.
+    desktop_record "$hint"
     desktop_shade "$hint"
-    if [[ ${shaded_stays_active:-} == true ]]; then
-        eventually 10 "the hint, shaded with the focus, comes back down with the keyboard" focused "$hint"
-    else
+    eventually 10 "the hint is rolled up" desktop_recorded "$hint" shaded
+    if [[ ${shaded_stays_active:-} != true ]]; then
         press_cell 3 3
-        eventually 10 "the hint, shaded, comes back with the keyboard after a click on the game" focused "$hint"
     fi
+    unshaded() { ! desktop_shaded "$1" || { echo "$1 is rolled up" >&2; return 1; }; }
+    eventually 10 "the hint comes back down" unshaded "$hint"
+    eventually 10 "the hint, rolled up and down again, has the keyboard" focused "$hint"
 fi
 focused "$hint" || fail "the hint does not wait for its answer"
 if [[ -n "${other_program:-}" ]]; then
@@ -191,7 +220,9 @@ pass "after the hint the counters follow the presses and the slider's key, read 
 size_before=$(frame Kippfeld | cut -d' ' -f3-4)
 size_kept() { [[ "$(frame Kippfeld | cut -d' ' -f3-4)" == "$size_before" ]] || { frame Kippfeld >&2; return 1; }; }
 if offers maximise; then
+    desktop_record Kippfeld
     desktop_maximise Kippfeld
+    eventually 10 "the game is maximised" desktop_recorded Kippfeld maximised
     eventually 10 "the maximised game goes back to its size" size_kept
 fi
 

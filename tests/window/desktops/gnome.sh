@@ -123,11 +123,14 @@ desktop_launch() {
     eventually 10 "the shell knows the game's desktop entry" shell_is "$app !== null" true
     shell "$app"'.launch(global.display.get_current_time_roundtrip(), -1, imports.gi.Shell.AppLaunchGpu.APP_PREF); 1' >/dev/null
     # Mutter would give the game's window the keyboard without the token too:
-    # the launch's end shows that the game took it.
-    eventually 30 "the game takes the dock's token: the launch is complete" shell_is \
-        'global.get_window_actors().some(a => a.meta_window.get_title() == "Kippfeld") &&
-         imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().length' 0
-    pass "launched as the dock launches it, the game completes the launch"
+    # the launch's end shows that the game took it. Mutter ends a launch whose
+    # token nobody takes by itself, about 15 s after it began: the game's must
+    # end as its window comes.
+    eventually 30 "the game's window appears" on_window Kippfeld true >/dev/null
+    local appeared=$SECONDS
+    eventually 4 "the game takes the dock's token: the launch is complete as its window appears" shell_is \
+        'imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().length' 0
+    pass "launched as the dock launches it, the game completes the launch within $((SECONDS - appeared)) s of its window"
 }
 
 desktop_key() {
@@ -197,4 +200,30 @@ desktop_maximise() {
     else
         on_window "$1" 'w.maximize(imports.gi.Meta.MaximizeFlags.BOTH)' >/dev/null
     fi
+}
+
+# desktop_record TITLE: from now on the states the shell puts the window in,
+# as its window object signals them.
+desktop_record() {
+    on_window "$1" "(seen => {
+        seen['$1'] = [];
+        if (!w._kippfeldWatched) {
+            w._kippfeldWatched = true;
+            const record = state => (seen[w.get_title()] = seen[w.get_title()] || []).push(state);
+            w.connect('notify::minimized', () => w.minimized && record('minimised'));
+            for (const axis of ['horizontally', 'vertically'])
+                w.connect('notify::maximized-' + axis, () => w['maximized_' + axis] && record('maximised'));
+        }
+        return 1; })(global._kippfeldSeen = global._kippfeldSeen || {})" >/dev/null
+}
+
+# desktop_recorded TITLE STATE: whether the window was seen minimised or maximised since.
+desktop_recorded() {
+    shell_is "(global._kippfeldSeen['$1'] || []).includes('$2')" true 2>/dev/null ||
+        { echo "$1 was not seen $2" >&2; return 1; }
+}
+
+# desktop_minimisable TITLE: whether the shell lets the window be minimised on its own.
+desktop_minimisable() {
+    [[ "$(on_window "$1" 'w.can_minimize()')" == true ]]
 }

@@ -50,6 +50,10 @@ desktop_start() {
     eventually 20 "another program's window appears" on_window "$other_program" true
 }
 
+# The windows whose state KWin is asked to print, and for each the line of its
+# log from which on the record counts.
+declare -A recording recorded_from
+
 # fake_input ACTION...: each action, one after another, once KWin has handled the one before.
 fake_input() {
     local action done
@@ -59,8 +63,9 @@ fake_input() {
     done
 }
 
-# kwin_js SCRIPT: runs a KWin script, in which PRINT(...) prints and the names
+# kwin_js SCRIPT [keep]: runs a KWin script, in which PRINT(...) prints and the names
 # of KWin 5 and 6 both serve: windows(), active() and activate(w); prints what it prints.
+# With keep the script stays loaded, and what it prints later goes to KWin's log.
 kwin_js() {
     # A name of its own, also in a subshell, which would draw the same $RANDOM.
     local script mark id
@@ -81,7 +86,7 @@ kwin_js() {
         grep -aq "$mark end" "$work/kwin.log" && break
         sleep 0.05
     done
-    qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
+    [[ ${2:-} == keep ]] || qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
     sed -n "s/^js: $mark //p" "$work/kwin.log" | grep -v '^end$' || true
 }
 # on_window TITLE SCRIPT: runs the script with w KWin's window of that title; fails without one.
@@ -152,4 +157,34 @@ desktop_activate() {
 
 desktop_maximise() {
     on_window "$1" 'w.setMaximize(true, true)'
+}
+
+# desktop_record TITLE: from now on the states KWin puts the window in, as it
+# signals them: a script that stays loaded prints each to KWin's log.
+desktop_record() {
+    recorded_from[$1]=$(wc -l <"$work/kwin.log")
+    [[ -z ${recording[$1]:-} ]] || return 0
+    local said
+    said=$(kwin_js "const all = windows(); for (var i = 0; i < all.length; ++i) if (all[i].caption == '$1') {
+        const w = all[i];
+        w.minimizedChanged.connect(function() { if (w.minimized) print('kippfeld-record $1 minimised'); });
+        if (w.maximizedChanged)
+            w.maximizedChanged.connect(function() { if (w.maximizeMode) print('kippfeld-record $1 maximised'); });
+        else
+            workspace.clientMaximizeSet.connect(function(c, h, v) {
+                if (c.caption == '$1' && (h || v)) print('kippfeld-record $1 maximised'); });
+        PRINT('watched'); }" keep)
+    grep -qx watched <<<"$said" || { echo "KWin has no window $1" >&2; return 1; }
+    recording[$1]=yes
+}
+
+# desktop_recorded TITLE STATE: whether the window was seen minimised or maximised since.
+desktop_recorded() {
+    tail -n "+$((${recorded_from[$1]} + 1))" "$work/kwin.log" | grep -aqx "js: kippfeld-record $1 $2" ||
+        { echo "$1 was not seen $2" >&2; return 1; }
+}
+
+# desktop_minimisable TITLE: whether KWin lets the window be minimised on its own.
+desktop_minimisable() {
+    [[ "$(on_window "$1" 'PRINT(w.minimizable)')" == true ]]
 }

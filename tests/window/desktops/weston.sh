@@ -92,3 +92,15 @@ desktop_activate() {
 desktop_maximise() {
     weston_title_bar 40
 }
+
+# desktop_record TITLE: from now on what Weston tells the game of its windows' state, in its protocol log.
+desktop_record() {
+    recorded_from=$(wc -l <"$work/game.log")
+}
+
+# desktop_recorded TITLE maximised: whether Weston has since given the game's
+# window the size of the whole output, as it does to a maximised window.
+desktop_recorded() {
+    tail -n "+$((recorded_from + 1))" "$work/game.log" |
+        grep -qE "xdg_toplevel[@#][0-9]+\.configure\(1024, [0-9]+," || { echo "$1 was not seen $2" >&2; return 1; }
+}

@@ -5,14 +5,17 @@
 window_manager=$1
 case $window_manager in
     none) offers=() ;;
-    # IceWM honours the hints against maximising.
+    # IceWM and xfwm4 honour the hints against maximising.
     icewm) offers=(close minimise move) ;;
+    xfwm4) offers=(close minimise move shade) ;;
     *) offers=(close minimise maximise move shade) ;;
 esac
 hint_stands=work_area
 # They keep a shaded window active, its title bar taking the keys.
 [[ $window_manager == xfwm4 || $window_manager == kwin ]] && shaded_stays_active=true
 [[ $window_manager == none ]] || other_program="Anderes Programm"
+# The windows whose state is recorded, each with its own spy.
+declare -A recording
 
 desktop_start() {
     start_xvfb 1280x1024
@@ -149,4 +152,43 @@ desktop_shade() {
     wmctrl -i -r "$id" -b add,skip_pager
     kept_off_pager() { xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER; }
     eventually 10 "$window_manager has shaded $1" kept_off_pager
+}
+
+# desktop_record TITLE: from now on the window's state as the window manager
+# changes it, the way xprop -spy sees each change of its properties.
+desktop_record() {
+    local id log
+    id=$(x11_window "$1") || return 1
+    log="$work/record.$id"
+    : >"$log"
+    if [[ -z ${recording[$id]:-} ]]; then
+        xprop -spy -id "$id" WM_STATE _NET_WM_STATE >>"$log" 2>/dev/null &
+        started_pids+=($!)
+        recording[$id]=$!
+        # It says what the properties hold as it begins to watch them.
+        spying() { grep -q WM_STATE "$log"; }
+        eventually 10 "xprop watches $1" spying
+    fi
+}
+
+# desktop_recorded TITLE STATE: whether the window was seen minimised, maximised or shaded since.
+desktop_recorded() {
+    local id pattern
+    id=$(x11_window "$1") || return 1
+    case $2 in
+        minimised) pattern='window state: Iconic' ;;
+        maximised) pattern='_NET_WM_STATE_MAXIMIZED' ;;
+        shaded) pattern='_NET_WM_STATE_SHADED' ;;
+    esac
+    grep -q "$pattern" "$work/record.$id" || { echo "$1 was not seen $2" >&2; return 1; }
+}
+
+# desktop_shaded TITLE: whether the window is rolled up now.
+desktop_shaded() {
+    xprop -id "$(x11_window "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_SHADED
+}
+
+# desktop_minimisable TITLE: whether the window manager lets the window be minimised on its own.
+desktop_minimisable() {
+    xprop -id "$(x11_window "$1")" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE
 }
