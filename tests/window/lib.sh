@@ -48,11 +48,12 @@ pass() {
 work=$(mktemp -d)
 
 # use_private_home: a home, runtime folder and configuration of the test's own,
-# for the desktops and the game to keep their settings and sockets in.
+# for the desktops and the game to keep their settings and sockets in, so that
+# nothing of the test stays on the machine.
 use_private_home() {
     export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
     export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
     mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 }
 
@@ -76,8 +77,10 @@ start_xvfb() {
     fail "the X server on $DISPLAY does not answer"
 }
 
-# start_session_bus: a private bus, so that nothing the game starts outlives the test.
+# start_session_bus: a private bus, so that nothing the game starts outlives
+# the test; with a private home, where what the bus starts keeps its files.
 start_session_bus() {
+    use_private_home
     local info
     info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
     export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")

@@ -9,6 +9,10 @@ hint_stands=anywhere
 
 desktop_start() {
     start_xvfb 1280x1024
+    # The pointer outside what will be Weston's window, which it then enters
+    # as a hand brings it: Weston follows a pointer that was in its window
+    # before it was there only once the pointer has left and come back.
+    xdotool mousemove 1200 1000
     use_private_home
     weston --backend=x11-backend.so --socket=kippfeld-weston --width=1024 --height=768 --idle-time=0 \
         >"$work/weston.log" 2>&1 &
@@ -38,8 +42,17 @@ desktop_key() {
     xdotool key "$(IFS=+; echo "$*")"
 }
 
+# Every click lands on one of the game's windows (Qt draws their title bars),
+# even where the game takes no input: it is done once Weston has told the game.
 desktop_click() {
+    local mark
+    mark=$(wc -l <"$work/game.log")
     xdotool mousemove --window "$weston_output" "$1" "$2" click 1
+    released() {
+        tail -n "+$((mark + 1))" "$work/game.log" | grep -qE "wl_pointer[@#][0-9]+\.button\([0-9]+, [0-9]+, 272, 0\)" ||
+            { echo "Weston has not told the game of the click" >&2; return 1; }
+    }
+    eventually 10 "the click at ($1, $2) reaches the game" released
 }
 
 desktop_screenshot() {

@@ -18,14 +18,15 @@ hint_stands=work_area
 declare -A recording
 
 desktop_start() {
+    # The window manager's settings and caches, and those of what the bus
+    # starts for it, go to a home of the test's own.
+    use_private_home
     start_xvfb 1280x1024
     start_session_bus
     case $window_manager in
         none) return 0 ;;
         kwin)
-            # KWin's settings and caches go to a home of the test's own; else it
-            # waits half a minute for a service that the bus would start without a display.
-            use_private_home
+            # Else KWin waits half a minute for a service that the bus would start without a display.
             dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
             KWIN_COMPOSE=N kwin_x11 --replace >"$work/wm.log" 2>&1 &
             ;;
