@@ -4,6 +4,8 @@
 set -euo pipefail
 
 started_pids=()
+# Shell commands that undo what a test changed on the machine, run at its end.
+undo_at_exit=()
 
 cleanup() {
     local status=$? pid
@@ -16,6 +18,10 @@ cleanup() {
     done
     for pid in "${started_pids[@]}"; do
         wait "$pid" 2>/dev/null || true
+    done
+    local undo
+    for undo in "${undo_at_exit[@]}"; do
+        eval "$undo" || true
     done
     [[ -n "${work:-}" ]] && rm -rf "$work"
 }

@@ -33,8 +33,14 @@ desktop_start() {
         "ret = dbus.ObjectPath('/org/freedesktop/login1/user/%d' % args[0])"
     gnome_unlock_eval
     # A booted system has it from systemd-tmpfiles; Mutter starts its Xwayland
-    # only in one anybody may write to.
-    [[ $(stat -c %a /tmp/.X11-unix 2>/dev/null) == 1777 ]] || install -d -m 1777 /tmp/.X11-unix
+    # only in one anybody may write to. The machine gets back what it had.
+    if [[ ! -d /tmp/.X11-unix ]]; then
+        install -d -m 1777 /tmp/.X11-unix
+        undo_at_exit+=("rmdir /tmp/.X11-unix 2>/dev/null")
+    elif [[ $(stat -c %a /tmp/.X11-unix) != 1777 ]]; then
+        undo_at_exit+=("chmod $(stat -c %a /tmp/.X11-unix) /tmp/.X11-unix")
+        chmod 1777 /tmp/.X11-unix
+    fi
     # Where the shell looks for the game's desktop entry, there before the shell starts watching it.
     mkdir -p "$XDG_DATA_HOME/applications"
     if [[ $gnome_platform == x11 ]]; then
