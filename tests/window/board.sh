@@ -18,18 +18,12 @@ icons=$(xprop -id "$game_window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+
 [[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (32 x 32)"* && "$icons" == *"Icon (64 x 64)"* ]] ||
     fail "the window's icons are '$icons', not 16, 32 and 64 pixels"
 pass "the window shows the program's icon: $icons"
-shot="$work/shot"
-shoot "$game_window" "$shot"
-for i in 0 1 2 3 4 5 6 7; do
-    for j in 0 7; do
-        expect_colour "$shot" $((i * 50 + 25)) $((j * 50 + 25)) Y "cell ($((i + 1)), $((j + 1)))"
-    done
-done
-expect_colour "$shot" 47 10 B "the first cell's outline"
-expect_colour "$shot" 48 10 W "the gap after the first cell"
-expect_colour "$shot" 50 10 B "the second cell's outline"
-expect_colour "$shot" 398 10 W "the white strip right of the board"
-expect_colour "$shot" 399 10 B "the image's frame"
+# Once the window shows anything of the board, it shows all of it, as drawn before the window was.
+eventually 10 "the window shows the board" shows "$game_window" 47,10=B
+eventually 10 "an all-yellow 8 × 8 board of 50-pixel cells" board_shows "$game_window" 50 \
+    YYYYYYYY YYYYYYYY YYYYYYYY YYYYYYYY YYYYYYYY YYYYYYYY YYYYYYYY YYYYYYYY
+shows "$game_window" 47,10=B 48,10=W 50,10=B 398,10=W 399,10=B 2>"$work/why" ||
+    fail "the board's outlines, gaps and frame: $(cat "$work/why")"
 pass "an all-yellow 8 × 8 board of 50-pixel cells"
 
 # Tab from "&Start" over "&Ende", "&Tip" and "(c)" to the slider, then End.
