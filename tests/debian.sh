@@ -18,9 +18,19 @@ start=$SECONDS
 dev/package "$work/here" >"$work/here.log" 2>&1 || { tail -n 60 "$work/here.log" >&2; fail "the packages do not build"; }
 pass "the source and binary packages built in $((SECONDS - start)) s: $(cd "$work/here" && ls *.dsc *.deb | tr '\n' ' ')"
 
-# The package follows the policy of the newest release it is built for; the
-# lintian of an older release does not know that policy yet, and says only that.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags newer-standards-version \
+# One source package for Debian 12, 13 and testing. The policy it follows is
+# the newest, which an older lintian does not know yet, and says only that.
+# A newer lintian asks for what Debian 12 cannot take: debhelper compat 14
+# (Debian 12's debhelper offers 13 at most), and no Priority: optional nor
+# Rules-Requires-Root: no, which have become the defaults (without them Debian
+# 12's dpkg gives the packages no priority and builds them as root).
+known_to_lintian() { lintian-explain-tags "$1" >/dev/null 2>&1; }
+suppressed=()
+for tag in newer-standards-version package-uses-old-debhelper-compat-version redundant-priority-optional-field \
+           redundant-rules-requires-root-no-field; do
+    known_to_lintian "$tag" && suppressed+=("$tag")
+done
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags "$(IFS=,; echo "${suppressed[*]}")" \
     "$work"/here/*.changes >"$work/lintian" 2>&1 ||
     fail "lintian finds fault with the packages: $(cat "$work/lintian")"
 pass "lintian reports nothing on the source and binary packages"
