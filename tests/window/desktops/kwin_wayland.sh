@@ -78,16 +78,22 @@ kwin_js() {
         echo "${1//PRINT(/print(\"$mark \" + }"
         echo "print(\"$mark end\");"
     } >"$script"
-    id=$(qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript "$script" "$mark")
+    id=$(kwin_call /Scripting org.kde.kwin.Scripting.loadScript "string:$script" "string:$mark" | awk '{print $2}')
     # KWin 6 keeps a loaded script at /Scripting/ScriptN, KWin 5 at /N.
-    qdbus org.kde.KWin "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
-        qdbus org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
-    for _ in $(seq 100); do
+    kwin_call "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        kwin_call "/$id" org.kde.kwin.Script.run >/dev/null
+    for _ in $(seq 500); do
         grep -aq "$mark end" "$work/kwin.log" && break
-        sleep 0.05
+        sleep 0.01
     done
-    [[ ${2:-} == keep ]] || qdbus org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
+    # Nobody waits for the unloading.
+    [[ ${2:-} == keep ]] ||
+        dbus-send --session --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "string:$mark"
     sed -n "s/^js: $mark //p" "$work/kwin.log" | grep -v '^end$' || true
+}
+# kwin_call PATH METHOD ARGUMENT...: a call to KWin on the session bus; prints the answer.
+kwin_call() {
+    dbus-send --session --print-reply=literal --dest=org.kde.KWin "$@"
 }
 # on_window TITLE SCRIPT: runs the script with w KWin's window of that title; fails without one.
 on_window() {
