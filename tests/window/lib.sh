@@ -185,11 +185,13 @@ window_gone() {
     ! visible_window "$1" >/dev/null
 }
 
-# keys_go_to WINDOW: whether the X server sends the keys to the window.
+# keys_go_to WINDOW: whether the X server sends the keys to the window, or to
+# a child of its, as GTK's go to a child that stands in for the window.
 keys_go_to() {
     local focus
     focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
-    [[ "$focus" == "$1" ]] || { echo "the keys go to window '$focus'" >&2; return 1; }
+    [[ -n "$focus" ]] && { ((focus == $1)) || xwininfo -children -id "$1" | grep -qE "^ +$(printf '0x%x' "$focus") "; } ||
+        { echo "the keys go to window '$focus'" >&2; return 1; }
 }
 
 # geometry WINDOW: "x y width height" of the client area on the screen.

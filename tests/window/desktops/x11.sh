@@ -86,12 +86,7 @@ desktop_window() {
     read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | grep -oE '[0-9]+(, [0-9]+){3}' | tr -d , ||
         echo 0 0 0 0)
     xprop -id "$id" WM_STATE | grep -q 'window state: Iconic' && minimised=true
-    # The keys go to the window, or to a child of its, as GTK's go to a child that stands in for the window.
-    local focus
-    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
-    if [[ -n "$focus" ]] && { ((focus == id)) || xwininfo -children -id "$id" | grep -qE "^ +$(printf '0x%x' "$focus") "; }; then
-        focused=true
-    fi
+    keys_go_to "$id" 2>/dev/null && focused=true
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom)) "$minimised" "$focused"
 }
 
