@@ -119,11 +119,14 @@ desktop_launch() {
     # Another program has the keyboard, given by a click, when the dock launches the game.
     # It says when it is clicked: the shell's pointer is seen to work.
     start_other_program "$gnome_platform"
-    eventually 20 "another program's window appears" desktop_window "Anderes Programm" >"$work/other"
-    local ox oy
-    read -r ox oy _ <"$work/other"
-    # Listed before it can take a click: clicked again until one arrives.
-    clicked() { desktop_click $((ox + 100)) $((oy + 100)) && grep -q geklickt "$work/other.log"; }
+    eventually 20 "another program's window appears" desktop_window "Anderes Programm" >/dev/null
+    # Listed before it can take a click, and before the shell has placed it:
+    # clicked again, where it stands then, until a click arrives.
+    clicked() {
+        local ox oy
+        read -r ox oy _ < <(desktop_window "Anderes Programm") &&
+            desktop_click $((ox + 100)) $((oy + 100)) && grep -q geklickt "$work/other.log"
+    }
     eventually 10 "the click reaches the other program" clicked
     app='imports.gi.Shell.AppSystem.get_default().lookup_app("org.example.kippfeld.desktop")'
     eventually 10 "the shell knows the game's desktop entry" shell_is "$app !== null" true
