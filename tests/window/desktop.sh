@@ -169,10 +169,14 @@ fi
 if offers shade; then
     # Rolled up to its title bar the hint has no room for the keys. Where the
     # window manager keeps it active it comes back down at once; elsewhere a
-    # click on the game brings it back.
+    # click on the game brings it back. The game answers faster than a
+    # property can be read after its change: held still meanwhile, it lets the
+    # roll-up be seen first.
     desktop_record "$hint"
+    kill -STOP "$(cat "$work/pid")"
     desktop_shade "$hint"
     eventually 10 "the hint is rolled up" desktop_recorded "$hint" shaded
+    kill -CONT "$(cat "$work/pid")"
     if [[ ${shaded_stays_active:-} != true ]]; then
         press_cell 3 3
     fi

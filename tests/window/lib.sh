@@ -101,7 +101,8 @@ start_other_program() {
 }
 
 # write_launcher PROGRAM [RUNNER...]: $work/launch, which starts the game as
-# given, its output in game.log and, once it has ended, its exit code in the file exit.
+# given, its process id in the file pid, its output in game.log and, once it
+# has ended, its exit code in the file exit.
 write_launcher() {
     game_program=$1
     {
@@ -109,7 +110,9 @@ write_launcher() {
         printf '%q ' "${@:2}" "$1"
         printf '>%q 2>&1 &\n' "$work/game.log"
         echo 'game=$!'
-        echo 'trap '\''kill "$game" 2>/dev/null'\'' TERM INT'
+        printf 'echo "$game" >%q\n' "$work/pid"
+        # A game a test holds still takes its end once let go on.
+        echo 'trap '\''kill "$game" 2>/dev/null; kill -CONT "$game" 2>/dev/null'\'' TERM INT'
         echo 'wait "$game"; code=$?'
         echo 'while kill -0 "$game" 2>/dev/null; do wait "$game"; code=$?; done'
         printf 'echo "$code" >%q.new && mv %q.new %q\n' "$work/exit" "$work/exit" "$work/exit"

@@ -43,13 +43,19 @@ desktop_key() {
 }
 
 # Every click lands on one of the game's windows (Qt draws their title bars),
-# even where the game takes no input: it is done once Weston has told the game.
+# even where the game takes no input: it is done once Weston has told the game
+# of the release. A press on a title bar asks Weston to move the window; where
+# Weston takes that request before the release, the release ends the move
+# instead, and Weston hands the pointer back to the game.
 desktop_click() {
     local mark
     mark=$(wc -l <"$work/game.log")
     xdotool mousemove --window "$weston_output" "$1" "$2" click 1
     released() {
-        tail -n "+$((mark + 1))" "$work/game.log" | grep -qE "wl_pointer[@#][0-9]+\.button\([0-9]+, [0-9]+, 272, 0\)" ||
+        tail -n "+$((mark + 1))" "$work/game.log" | awk '
+            /wl_pointer[@#][0-9]+\.button\([0-9]+, [0-9]+, 272, 0\)/ || (moving && /wl_pointer[@#][0-9]+\.enter\(/) {done = 1}
+            /xdg_toplevel[@#][0-9]+\.move\(/ {moving = 1}
+            END {exit !done}' ||
             { echo "Weston has not told the game of the click" >&2; return 1; }
     }
     eventually 10 "the click at ($1, $2) reaches the game" released

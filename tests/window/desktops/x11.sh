@@ -139,15 +139,8 @@ desktop_maximise() {
     wmctrl -i -r "$(x11_window "$1")" -b add,maximized_vert,maximized_horz
 }
 
-# The window may not stay shaded for long; a request after it, which the window
-# manager takes in turn and which shows, tells that it has dealt with the first.
 desktop_shade() {
-    local id
-    id=$(x11_window "$1")
-    wmctrl -i -r "$id" -b add,shaded
-    wmctrl -i -r "$id" -b add,skip_pager
-    kept_off_pager() { xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_PAGER; }
-    eventually 10 "$window_manager has shaded $1" kept_off_pager
+    wmctrl -i -r "$(x11_window "$1")" -b add,shaded
 }
 
 # desktop_record TITLE: from now on the window's state as the window manager
