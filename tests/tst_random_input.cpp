@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSlider>
 
 #include <algorithm>
@@ -218,6 +219,10 @@ private slots:
         QFETCH(bool, last);
         random.seed(seed);
         events = 0;
+        deepest = 0;
+        messages = 0;
+        // A warning is Qt refusing what the program asked of it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
         toolkit::MessageSink sink = toolkit::replaceMessageSink(
             [this](toolkit::MessageKind, const std::string&, const std::string&) { ++messages; });

@@ -64,6 +64,14 @@ private:
 
 }  // namespace
 
+struct Canvas::Drawn {
+    int x1, y1, x2, y2, gap;
+    Color brush;
+    // At the picture's ratio, kept so that each rectangle drawn is compared
+    // with those before it without working out where each of them falls.
+    QRect outline;
+};
+
 Canvas::Canvas(QWidget& shownIn, int width, int height)
     : shownIn_(shownIn), width_(std::max(width, 0)), height_(std::max(height, 0))
 {
@@ -85,13 +93,13 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
 void Canvas::gridRectangle(int x1, int y1, int x2, int y2, int gap)
 {
     followRatio();
-    const Drawn drawn{x1, y1, x2, y2, gap, brush_};
-    const QRect covered = outline(drawn);
-    if (covered.isEmpty()) {
+    Drawn drawn{x1, y1, x2, y2, gap, brush_, {}};
+    drawn.outline = outline(drawn);
+    if (drawn.outline.isEmpty()) {
         return;
     }
     // What it covers will never show again: the picture holds no more than it shows.
-    std::erase_if(drawn_, [&](const Drawn& earlier) { return covered.contains(outline(earlier)); });
+    std::erase_if(drawn_, [&](const Drawn& earlier) { return drawn.outline.contains(earlier.outline); });
     drawn_.push_back(drawn);
     paint(drawn);
     shownIn_.update();
@@ -107,7 +115,8 @@ void Canvas::followRatio()
     picture_ = std::make_unique<QImage>(QSize(width_, height_) * ratio, QImage::Format_RGB32);
     picture_->setDevicePixelRatio(ratio);
     picture_->fill(Qt::white);
-    for (const Drawn& drawn : drawn_) {
+    for (Drawn& drawn : drawn_) {
+        drawn.outline = outline(drawn);
         paint(drawn);
     }
 }
@@ -127,11 +136,10 @@ void Canvas::paint(const Drawn& drawn)
     // as many device pixels wide as a logical pixel is, at least one.
     const qreal ratio = picture_->devicePixelRatio();
     const int pen = std::max(1, static_cast<int>(std::floor(ratio + 0.5)));
-    const QRect covered = outline(drawn);
     QPainter painter(picture_.get());
     painter.scale(1 / ratio, 1 / ratio);
-    painter.fillRect(covered, Qt::black);
-    const QRect inside = covered.adjusted(pen, pen, -pen, -pen);
+    painter.fillRect(drawn.outline, Qt::black);
+    const QRect inside = drawn.outline.adjusted(pen, pen, -pen, -pen);
     if (!inside.isEmpty()) {
         painter.fillRect(inside, toQColor(drawn.brush));
     }

@@ -39,12 +39,8 @@ public:
     void followRatio();
 
 private:
-    // What the picture shows, in the order drawn, each as given: so much of
-    // it as a later rectangle has not covered.
-    struct Drawn {
-        int x1, y1, x2, y2, gap;
-        Color brush;
-    };
+    // A rectangle the picture shows, as given and where it falls on the picture.
+    struct Drawn;
 
     // Where a drawn rectangle's outline falls on the picture's device pixels.
     QRect outline(const Drawn& drawn) const;
@@ -55,6 +51,7 @@ private:
     int height_;
     std::unique_ptr<QImage> picture_;
     Color brush_ = colors::white;
+    // What the picture shows, in the order drawn: so much of it as a later rectangle has not covered.
     std::vector<Drawn> drawn_;
 };
 

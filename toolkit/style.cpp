@@ -198,7 +198,11 @@ QRect Style::subControlRect(
 
 void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const
 {
-    qDrawShadeRect(painter, subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget), box.palette, true, 1, 0);
+    // A box squeezed below half its caption's height has no frame left to draw.
+    const QRect frame = subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget);
+    if (!frame.isEmpty()) {
+        qDrawShadeRect(painter, frame, box.palette, true, 1, 0);
+    }
     const QRect caption = subControlRect(CC_GroupBox, &box, SC_GroupBoxLabel, widget);
     if (caption.isEmpty()) {
         return;
