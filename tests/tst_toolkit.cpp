@@ -895,6 +895,10 @@ void TestToolkit::enlargedMessageGoesBack()
     toolkit::Form form(testFormSettings);
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    // Qt 6.8's offscreen platform leaves a fixed-size dialog at the enlarged
+    // size when its state goes back; window managers and compositors give the size back.
+    const bool keepsEnlargedSize = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) &&
+                                   QGuiApplication::platformName() == QLatin1String("offscreen");
     QSize shown, afterwards;
     Qt::WindowStates after;
     QTimer::singleShot(0, this, [&] {
@@ -903,6 +907,9 @@ void TestToolkit::enlargedMessageGoesBack()
         shown = box->size();
         box->setWindowState(Qt::WindowState(state));  // as a window manager would have it
         QTRY_COMPARE(box->windowState(), Qt::WindowNoState);
+        if (!keepsEnlargedSize) {
+            QTRY_COMPARE(box->size(), shown);
+        }
         after = box->windowState();
         afterwards = box->size();
         box->close();
@@ -913,6 +920,9 @@ void TestToolkit::enlargedMessageGoesBack()
 
     QVERIFY(!fallback.hadToClose());
     QCOMPARE(after, Qt::WindowNoState);
+    if (keepsEnlargedSize) {
+        QEXPECT_FAIL("", "the offscreen platform of Qt 6.8", Continue);
+    }
     QCOMPARE(afterwards, shown);
 }
 
