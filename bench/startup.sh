@@ -12,6 +12,7 @@ start_session_bus
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
+difference() { awk "BEGIN {print $1 - $2}"; }
 
 for ((i = 0; i < runs; ++i)); do
     "$first_frame" startup "$game" >>"$work/game" 2>/dev/null
@@ -28,6 +29,6 @@ done
 echo "medians of $runs interleaved runs; the game against a window with one button (bare window; one label):"
 echo "start-up to first frame: game $game_ms ms, button $button_ms ms: $(ratio "$game_ms" "$button_ms") ($bare_ms ms: $(ratio "$game_ms" "$bare_ms"); $text_ms ms: $(ratio "$game_ms" "$text_ms"))"
 echo "resident memory after 2 s: game $game_rss kB, button $button_rss kB: $(ratio "$game_rss" "$button_rss") ($bare_rss kB; $text_rss kB)"
-echo "proportional memory (PSS) after 2 s: game $game_pss kB, button $button_pss kB: $((game_pss - button_pss)) kB more ($bare_pss kB; $text_pss kB)"
+echo "proportional memory (PSS) after 2 s: game $game_pss kB, button $button_pss kB: $(difference "$game_pss" "$button_pss") kB more ($bare_pss kB; $text_pss kB)"
 echo "threads after 2 s: game $game_threads, button $button_threads ($bare_threads; $text_threads)"
 echo "CPU time idle for 10 s, in ticks of 1/$(getconf CLK_TCK) s: game $("$first_frame" idle "$game" 2>/dev/null), bare window $("$first_frame" idle "$bare" 2>/dev/null)"
