@@ -89,6 +89,7 @@ std::unique_ptr<QApplication> openDisplay(int& argc, char** argv)
 {
     programName = QString::fromLocal8Bit(argv[0]);
     takeLaunchersToken();
+    waitForBusyCompositors();
     // A window made native for the window system, as a message is, would make
     // every control beside it native too: on Wayland each then becomes a
     // surface of its own, whose later pictures never reach the screen.

@@ -141,4 +141,16 @@ void takeLaunchersToken()
     }
 }
 
+// Qt takes a window whose frame the compositor has not drawn within 100 ms
+// for hidden, and while it does, it applies a new size from the compositor
+// without telling it the window's new geometry, which the compositor then
+// keeps: a window taken back from maximised stays maximised in the shell's
+// eyes. On a machine kept busy, GNOME Shell is that late with every frame.
+void waitForBusyCompositors()
+{
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT")) {
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
+    }
+}
+
 }  // namespace toolkit

@@ -58,4 +58,9 @@ std::unique_ptr<ModalSession> startModalSessionOnWayland(QWidget& owner, QDialog
 // Before Qt's application object exists, while the program has one thread.
 void takeLaunchersToken();
 
+// Lets a Wayland compositor on a busy machine be late with a frame by up to a
+// second before Qt takes the window for hidden. Before Qt's application object
+// exists, while the program has one thread.
+void waitForBusyCompositors();
+
 }  // namespace toolkit
