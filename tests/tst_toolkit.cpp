@@ -896,9 +896,10 @@ void TestToolkit::enlargedMessageGoesBack()
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
     // Qt 6.8's offscreen platform leaves a fixed-size dialog at the enlarged
-    // size when its state goes back; window managers and compositors give the size back.
-    const bool keepsEnlargedSize = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) &&
-                                   QGuiApplication::platformName() == QLatin1String("offscreen");
+    // size when its state goes back (6.11's no longer does); window managers
+    // and compositors give the size back.
+    constexpr bool qt68 = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0);
+    const bool keepsEnlargedSize = qt68 && QGuiApplication::platformName() == QLatin1String("offscreen");
     QSize shown, afterwards;
     Qt::WindowStates after;
     QTimer::singleShot(0, this, [&] {
