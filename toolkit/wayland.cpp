@@ -1,5 +1,5 @@
 // What Wayland compositors are told of a modal dialog and of the launch,
-// beyond what Qt tells them.
+// beyond what Qt tells them, and how long Qt waits for their frames.
 #include "windowsystem.h"
 
 #include <QDialog>
