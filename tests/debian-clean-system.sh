@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What tests/debian.sh checks of the packages in KIPPFELD_PACKAGES inside the
 # fresh Debian system at DEBIAN_SYSTEM (see dev/debian-system), in an order
-# in which each step meets a system that no earlier step has prepared for it.
+# in which each step meets a system that no earlier step has prepared for it;
+# the rebuild from the source package only where KIPPFELD_REBUILD is yes.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
@@ -32,16 +33,18 @@ in_system "apt-get purge -y -q kippfeld
 pass "apt installs the package with what it depends on, the game starts, and apt removes it again"
 
 # Elsewhere, later, with only the declared build dependencies.
-in_system "cd /build && mkdir -p in/another/folder && cd in/another/folder
-    dpkg-source -x $packages/*.dsc kippfeld
-    cd kippfeld
-    apt-get build-dep -y -q ./
-    dpkg-buildpackage -us -uc" || { log_tail; fail "the source package does not build with only its build dependencies"; }
-for deb in "$KIPPFELD_PACKAGES"/*.deb; do
-    cmp "$deb" "$DEBIAN_SYSTEM/build/in/another/folder/$(basename "$deb")" ||
-        fail "$(basename "$deb") differs between the two builds"
-done
-pass "the source package builds again, with its units, to the same bytes: $(cd "$KIPPFELD_PACKAGES" && sha256sum *.deb | cut -c1-16 | tr '\n' ' ')"
+if [[ $KIPPFELD_REBUILD == yes ]]; then
+    in_system "cd /build && mkdir -p in/another/folder && cd in/another/folder
+        dpkg-source -x $packages/*.dsc kippfeld
+        cd kippfeld
+        apt-get build-dep -y -q ./
+        dpkg-buildpackage -us -uc" || { log_tail; fail "the source package does not build with only its build dependencies"; }
+    for deb in "$KIPPFELD_PACKAGES"/*.deb; do
+        cmp "$deb" "$DEBIAN_SYSTEM/build/in/another/folder/$(basename "$deb")" ||
+            fail "$(basename "$deb") differs between the two builds"
+    done
+    pass "the source package builds again, with its units, to the same bytes: $(cd "$KIPPFELD_PACKAGES" && sha256sum *.deb | cut -c1-16 | tr '\n' ' ')"
+fi
 
 in_system "apt-get install -y -q --no-install-recommends autopkgtest
     autopkgtest $packages/*.changes -- null" || { log_tail; fail "the autopkgtest fails"; }

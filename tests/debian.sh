@@ -5,10 +5,18 @@
 # dev/debian-system: apt installs the package and what it depends on, and the
 # game starts; the package is removed; the source package alone builds again
 # there, with only its declared build dependencies, elsewhere and later, to
-# the same bytes; and the autopkgtest passes on the installed package. The
-# machine itself is left as it was. Needs root, as apt-get and chroot do.
+# the same bytes (not with --without-rebuild); and the autopkgtest passes on
+# the installed package. The machine itself is left as it was. Needs root, as
+# apt-get and chroot do.
+#   tests/debian.sh [--without-rebuild]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+rebuild=yes
+case ${1:-} in
+    '') ;;
+    --without-rebuild) rebuild=no ;;
+    *) sed -n 's/^#   //p' "$0" >&2; exit 2 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -37,6 +45,6 @@ pass "lintian reports nothing on the source and binary packages"
 
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 start=$SECONDS
-KIPPFELD_PACKAGES="$work/here" dev/debian-system "$release" tests/debian-clean-system.sh ||
+KIPPFELD_PACKAGES="$work/here" KIPPFELD_REBUILD=$rebuild dev/debian-system "$release" tests/debian-clean-system.sh ||
     fail "the packages fail in a fresh Debian $release system"
 pass "the checks in a fresh Debian $release system took $((SECONDS - start)) s"
