@@ -67,9 +67,11 @@ screen_shows() {
     done
     has_colours "$work/screen" "${checks[@]}"
 }
-# press_cell COLUMN ROW: a click on a cell of the 8 × 8 board.
+# press_cell COLUMN ROW: a click on a cell of the 8 × 8 board, below and right
+# of the centre the checks read: Weston draws the pointer into the screen, and
+# its arrow hangs below and right of the point clicked.
 press_cell() {
-    desktop_click $((board_x + ($1 - 1) * 50 + 25)) $((board_y + ($2 - 1) * 50 + 25))
+    desktop_click $((board_x + ($1 - 1) * 50 + 37)) $((board_y + ($2 - 1) * 50 + 37))
 }
 # centred OUTER INNER [PIXELS]: whether the frame INNER ("x y width height")
 # stands centred across OUTER, to a pixel or as many as given, and from top to bottom inside it.
