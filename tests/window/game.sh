@@ -9,13 +9,27 @@ shot="$work/shot"
 # "&Start", and at once "&Tip": the hint holds the shuffle until it is closed.
 xdotool mousemove --window "$game_window" 36 420 click 1 key alt+t
 hint=$(wait_for_window kippfeld4)
+read -r game_x game_y _ < <(geometry "$game_window")
+read -r hint_x hint_y hint_width hint_height < <(geometry "$hint")
+hint_area="$((hint_x - game_x)),$((hint_y - game_y)) $((hint_x - game_x + hint_width - 1)),$((hint_y - game_y + hint_height - 1))"
+# in_view SHOT: what a shuffle step changes, the counters in SHOT.counters and
+# the board in SHOT.board. Where the hint covers the board, X gives no defined
+# pixels of the game's window; its buttons change as the hint takes the keys.
+in_view() {
+    shoot "$game_window" "$1"
+    /usr/bin/convert "xwd:$1.xwd" "$1.png"
+    "$KIPPFELD_READ_COUNTERS" "$1.png" 0 0 >"$1.counters"
+    /usr/bin/convert "$1.png" -crop 400x400+0+0 +repage -fill black -draw "rectangle $hint_area" "$1.board.png"
+    to_raw "$1.board.png" "$1.board"
+}
 held="$work/held"
-shoot "$game_window" "$held"
+in_view "$held"
 sleep 0.7  # long enough for the rest of the shuffle, had it gone on
-shoot "$game_window" "$shot"
-cmp -s "$held" "$shot" || fail "the shuffle went on while the hint was open"
+in_view "$shot"
+cmp -s "$held.counters" "$shot.counters" && cmp -s "$held.board" "$shot.board" ||
+    fail "the shuffle went on while the hint was open: the counters read $(cat "$held.counters"), then $(cat "$shot.counters")"
 # Held before its last step, the board differs from the final one in some cell the hint leaves in view.
-held_rows=($(board_rows "$held" 50 8))
+held_rows=($(board_rows "$held.board" 50 8))
 unfinished=false
 for ((j = 0; j < 8; ++j)); do
     for ((i = 0; i < 8; ++i)); do

@@ -209,7 +209,8 @@ to_raw() {
     /usr/bin/identify -format '%w\n' "$1" >"$2.width"
 }
 
-# shoot WINDOW FILE: the window's on-screen pixels as raw RGB, its width in FILE.width.
+# shoot WINDOW FILE: the window's on-screen pixels as raw RGB, its width in FILE.width;
+# where another window covers it, X leaves the pixels undefined.
 shoot() {
     xwd -silent -id "$1" >"$2.xwd"
     to_raw "xwd:$2.xwd" "$2"
