@@ -56,7 +56,7 @@ gone() {
 screen_shows() {
     desktop_screenshot "$work/screen.png" || return 1
     local seen
-    seen=$("$KIPPFELD_READ_COUNTERS" "$work/screen.png" "$board_x" "$board_y" 2>/dev/null)
+    seen=$(read_counters "$work/screen.png" "$board_x" "$board_y" 2>/dev/null)
     [[ "$seen" == "$1" ]] || { echo "the counters read '$seen', not '$1'" >&2; return 1; }
     (($# > 1)) || return 0
     to_raw "$work/screen.png" "$work/screen"

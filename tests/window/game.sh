@@ -18,7 +18,7 @@ hint_area="$((hint_x - game_x)),$((hint_y - game_y)) $((hint_x - game_x + hint_w
 in_view() {
     shoot "$game_window" "$1"
     /usr/bin/convert "xwd:$1.xwd" "$1.png"
-    "$KIPPFELD_READ_COUNTERS" "$1.png" 0 0 >"$1.counters"
+    read_counters "$1.png" 0 0 >"$1.counters"
     /usr/bin/convert "$1.png" -crop 400x400+0+0 +repage -fill black -draw "rectangle $hint_area" "$1.board.png"
     to_raw "$1.board.png" "$1.board"
 }

@@ -147,20 +147,31 @@ game_died() {
     [[ -e "$work/exit" ]]
 }
 
+# read_counters PICTURE X Y: the counters ("yellow red moves size") a picture of
+# the game shows, with the board's top-left pixel at X Y. The reader is a tool
+# of the tests: in the sanitizer build it skips the leak check and the full
+# unwinding at each allocation that the game needs for its leaks' stacks, and
+# that made one reading take 2.5 s on a quiet machine and 12 s on a busy one.
+read_counters() {
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0:fast_unwind_on_malloc=1} "$KIPPFELD_READ_COUNTERS" "$@"
+}
+
 # eventually SECONDS WHAT COMMAND...: runs the command every 0.1 s until it
-# succeeds; fails with WHAT, and what the command last said, after SECONDS or
-# as soon as the game has died.
+# succeeds; fails with WHAT, and what the command last said, once a try begun
+# SECONDS after the first has failed too, or as soon as the game has died. A
+# try can take seconds on a busy machine: one begun before the time was up
+# may have looked before the effect could show.
 eventually() {
     local seconds=$1 what=$2
     shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" 2>"$work/eventually"; do
+    local deadline=$((SECONDS + seconds)) begun
+    until begun=$SECONDS && "$@" 2>"$work/eventually"; do
         # Dead since the last try: one more look, for what its end brought about.
         if game_died; then
             "$@" 2>"$work/eventually" && return 0
             fail "the game died while waiting until $what"
         fi
-        ((SECONDS < deadline)) || fail "not within $seconds s: $what; $(cat "$work/eventually")"
+        ((begun < deadline)) || fail "not within $seconds s: $what; $(cat "$work/eventually")"
         sleep 0.1
     done
 }
