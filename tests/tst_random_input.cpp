@@ -16,8 +16,15 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -27,6 +34,39 @@ qint64 fromEnvironment(const char* name, qint64 fallback)
     const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
     return ok ? value : fallback;
 }
+
+// Ends the unit where the run makes no more input, which it makes only as
+// the game handles what came before. A row takes seconds here and minutes on
+// a slow or emulated machine, but no event comes anywhere near this limit,
+// so a hang ends as soon on any machine.
+class HangWatch {
+public:
+    static constexpr std::chrono::seconds limit{30};
+
+    HangWatch() : thread_([this](std::stop_token stop) { watch(stop); }) { }
+
+    void inputMade() { ++made_; }
+
+private:
+    void watch(std::stop_token stop)
+    {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        qint64 seen = -1;
+        while (!never.wait_for(lock, stop, limit, [] { return false; }) && !stop.stop_requested()) {
+            if (made_ == seen) {
+                std::fprintf(stderr, "FAIL!  : no input made for %lld s: the game hangs\n",
+                    static_cast<long long>(limit.count()));
+                std::abort();
+            }
+            seen = made_;
+        }
+    }
+
+    std::atomic<qint64> made_ = 0;
+    std::jthread thread_;
+};
 
 }  // namespace
 
@@ -38,6 +78,7 @@ class TestRandomInput : public QObject {
     qint64 events = 0;
     int deepest = 0;
     int messages = 0;
+    HangWatch hangWatch;
 
     int between(int lowest, int highest) { return random.bounded(lowest, highest + 1); }
 
@@ -83,6 +124,7 @@ class TestRandomInput : public QObject {
     void oneEvent(bool posted)
     {
         ++events;
+        hangWatch.inputMade();
         const auto deliver = [&](QWidget* widget, QEvent* event) {
             if (posted) {
                 QCoreApplication::postEvent(widget, event);

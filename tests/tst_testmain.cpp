@@ -2,6 +2,8 @@
 // failure, instead of returning into the fault until its time limit.
 #include "testmain.h"
 
+#include <csignal>
+
 class ComesFirst : public QObject {
     Q_OBJECT
 
@@ -13,13 +15,10 @@ class Crashes : public QObject {
     Q_OBJECT
 
 private slots:
-    // A fault that a signal handler returning into it would raise again.
-    void dividesByZero()
-    {
-        volatile int one = 1;
-        volatile int zero = 0;
-        QCOMPARE(one / zero, 0);
-    }
+    // A crash on every machine: a fault such as a division by zero traps on
+    // some processors and not on others. Should a handler return from it,
+    // the unit goes on to pass, and the check around it fails.
+    void raisesSegmentationFault() { std::raise(SIGSEGV); }
 };
 
 KIPPFELD_TEST_MAIN(ComesFirst, Crashes)
