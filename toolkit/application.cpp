@@ -5,10 +5,11 @@
 #include "windowsystem.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,11 +121,6 @@ Application::Application(int argc, char** argv)
     QFont font = QApplication::font();
     font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     QApplication::setFont(font);
-    QIcon icon;
-    for (const QFileInfo& picture : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files)) {
-        icon.addFile(picture.filePath());
-    }
-    QApplication::setWindowIcon(icon);
 }
 
 Application::~Application() = default;
@@ -132,6 +128,18 @@ Application::~Application() = default;
 void Application::setDesktopEntry(const std::string& name)
 {
     QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
+
+void Application::setIcon(std::span<const IconPicture> pictures)
+{
+    QIcon icon;
+    for (const IconPicture& picture : pictures) {
+        // Format_ARGB32 is a number 0xAARRGGBB a pixel, whatever the byte order.
+        const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.width, picture.height,
+            QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 int Application::run(Form& mainForm)

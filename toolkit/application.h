@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class QApplication;
@@ -11,13 +13,20 @@ namespace toolkit {
 
 class Form;
 
+// One size of a program's icon: width × height pixels, row by row, each
+// 0xAARRGGBB (toolkit/embed_icon makes them from pictures at build time).
+struct IconPicture {
+    int width;
+    int height;
+    const std::uint32_t* argb;
+};
+
 class Application {
 public:
     // Takes the program's name from argv and ignores every argument after it,
     // Qt's own options included. Without a display to open windows on it
     // prints one line that says what is missing and ends the program with
-    // exit code 1. The windows show the pictures the program embeds in its
-    // resources under "/icon", one for each size, as the program's icon.
+    // exit code 1.
     Application(int argc, char** argv);
     ~Application();
     Application(const Application&) = delete;
@@ -27,6 +36,10 @@ public:
     // so that Wayland desktops show the windows with its name and icon. Before
     // the first form is created.
     void setDesktopEntry(const std::string& name);
+
+    // The program's icon, which every window shows: one picture for each size.
+    // Before the first form is shown.
+    void setIcon(std::span<const IconPicture> pictures);
 
     // Shows the main form and handles messages until the application is asked to end;
     // returns the exit code.

@@ -14,10 +14,11 @@ placement() {
 }
 
 placement 1280x1024 403 278
-icons=$(xprop -id "$game_window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ' || true)
-[[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (32 x 32)"* && "$icons" == *"Icon (64 x 64)"* ]] ||
-    fail "the window's icons are '$icons', not 16, 32 and 64 pixels"
-pass "the window shows the program's icon: $icons"
+xprop -id "$game_window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$work/icon"
+icons=("$(dirname "$0")"/../../data/icons/kippfeld-{16,32,64}.png)
+/usr/bin/python3 "$(dirname "$0")/icon_pixels.py" "$work/icon" "${icons[@]}" >"$work/why" ||
+    fail "the window's icon: $(cat "$work/why")"
+pass "the window shows the program's icon, its pictures of 16, 32 and 64 pixels pixel for pixel"
 # Once the window shows anything of the board, it shows all of it, as drawn before the window was.
 eventually 10 "the window shows the board" shows "$game_window" 47,10=B
 eventually 10 "an all-yellow 8 × 8 board of 50-pixel cells" board_shows "$game_window" 50 \
