@@ -38,8 +38,8 @@ int main(int argc, char** argv)
             }
         }
         header << "\n};\n";
-        pictures += "    {" + std::to_string(picture.width()) + ", " + std::to_string(picture.height()) + ", " + pixels +
-            "},\n";
+        pictures += "    {" + std::to_string(picture.width()) + ", " + std::to_string(picture.height()) + ", " +
+            pixels + "},\n";
     }
     header << "\ninline constexpr toolkit::IconPicture " << name << "[] = {\n" << pictures << "};\n";
     return header ? 0 : 1;
