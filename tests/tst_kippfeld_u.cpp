@@ -97,7 +97,9 @@ QString ungleichmaessig(TForm1& form)
 {
     const qreal ratio = form.widget()->devicePixelRatioF();
     const QImage picture = form.Image1->canvas().picture().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = form.Image1->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // What the window's own picture holds, as painted piece by piece.
+    const QImage shown = form.widget()->screen()->grabWindow(form.widget()->winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
     if (picture.size() != (QSizeF(400, 400) * ratio).toSize()) {
         return QString("the picture has %1 × %2 pixels at the ratio %3")
             .arg(picture.width())

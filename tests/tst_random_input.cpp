@@ -199,7 +199,7 @@ class TestRandomInput : public QObject {
     {
         QVERIFY(form->mischTiefe >= 0 && form->mischTiefe <= MaxMischTiefe);
         QVERIFY(form->groesse >= 6 && form->groesse <= MaxGroesse);
-        const QImage& picture = form->Image1->canvas().picture();
+        const toolkit::Canvas& canvas = form->Image1->canvas();
         for (int i = 1; i <= form->groesse; ++i) {
             for (int j = 1; j <= form->groesse; ++j) {
                 const TFeld& cell = form->zelle(i, j);
@@ -208,8 +208,8 @@ class TestRandomInput : public QObject {
                 QVERIFY2(flag <= 1, "a cell is yellow or red");
                 // Where the cell's centre lies on the picture, it shows the cell's colour.
                 const QPoint inside(cell.links + (form->zellBreite - 2) / 2, cell.oben + (form->zellBreite - 2) / 2);
-                if (form->zellBreite >= 5 && picture.rect().contains(inside)) {
-                    const toolkit::Color shown = form->Image1->canvas().pixel(inside.x(), inside.y());
+                if (form->zellBreite >= 5 && QRect(0, 0, canvas.width(), canvas.height()).contains(inside)) {
+                    const toolkit::Color shown = canvas.pixel(inside.x(), inside.y());
                     QCOMPARE(shown, cell.rot ? toolkit::colors::red : toolkit::colors::yellow);
                 }
             }

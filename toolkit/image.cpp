@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -28,11 +29,11 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (canvas_) {
-            canvas_->followRatio();
-            QPainter(this).drawImage(0, 0, canvas_->picture());
+            QPainter painter(this);
+            canvas_->paint(painter, event->rect());
         }
     }
 
@@ -67,10 +68,19 @@ private:
 struct Canvas::Drawn {
     int x1, y1, x2, y2, gap;
     Color brush;
-    // At the picture's ratio, kept so that each rectangle drawn is compared
-    // with those before it without working out where each of them falls.
+    // At the current ratio, kept so that each paint, and each rectangle drawn
+    // as it is compared with those before it, finds it worked out.
     QRect outline;
 };
+
+namespace {
+
+int toDevice(int logical, qreal ratio)
+{
+    return static_cast<int>(std::floor(logical * ratio + 0.5));
+}
+
+}  // namespace
 
 Canvas::Canvas(QWidget& shownIn, int width, int height)
     : shownIn_(shownIn), width_(std::max(width, 0)), height_(std::max(height, 0))
@@ -98,61 +108,100 @@ void Canvas::gridRectangle(int x1, int y1, int x2, int y2, int gap)
     if (drawn.outline.isEmpty()) {
         return;
     }
-    // What it covers will never show again: the picture holds no more than it shows.
+    // What it covers will never show again: the surface holds no more than it shows.
     std::erase_if(drawn_, [&](const Drawn& earlier) { return drawn.outline.contains(earlier.outline); });
     drawn_.push_back(drawn);
-    paint(drawn);
-    shownIn_.update();
+    // The logical pixels its device pixels touch, with its gap to the next:
+    // the rectangles of a grid then add up to one area for Qt to repaint,
+    // which it fills faster than a patchwork.
+    const QRect touched =
+        QRectF(QPointF(drawn.outline.topLeft()) / ratio_, QSizeF(drawn.outline.size()) / ratio_).toAlignedRect();
+    shownIn_.update(touched.united(QRect(QPoint(x1, y1), QPoint(x2 + gap - 1, y2 + gap - 1))));
 }
 
 void Canvas::followRatio()
 {
-    // Drawn at device resolution, so that the picture stays crisp on scaled screens.
     const qreal ratio = shownIn_.devicePixelRatioF();
-    if (picture_ && picture_->devicePixelRatio() == ratio) {
+    if (ratio == ratio_) {
         return;
     }
-    picture_ = std::make_unique<QImage>(QSize(width_, height_) * ratio, QImage::Format_RGB32);
-    picture_->setDevicePixelRatio(ratio);
-    picture_->fill(Qt::white);
+    ratio_ = ratio;
     for (Drawn& drawn : drawn_) {
         drawn.outline = outline(drawn);
-        paint(drawn);
     }
 }
 
 QRect Canvas::outline(const Drawn& drawn) const
 {
-    const qreal ratio = picture_->devicePixelRatio();
-    const auto toDevice = [ratio](int logical) { return static_cast<int>(std::floor(logical * ratio + 0.5)); };
     // A far edge stands one gap short of where the grid's next rectangle begins.
-    const auto farEdge = [&](int logical) { return toDevice(logical + drawn.gap) - toDevice(drawn.gap) - 1; };
-    return {QPoint(toDevice(drawn.x1), toDevice(drawn.y1)), QPoint(farEdge(drawn.x2), farEdge(drawn.y2))};
+    const auto farEdge = [&](int logical) {
+        return toDevice(logical + drawn.gap, ratio_) - toDevice(drawn.gap, ratio_) - 1;
+    };
+    return {
+        QPoint(toDevice(drawn.x1, ratio_), toDevice(drawn.y1, ratio_)), QPoint(farEdge(drawn.x2), farEdge(drawn.y2))};
 }
 
-void Canvas::paint(const Drawn& drawn)
+QRect Canvas::inside(const QRect& outline) const
 {
-    // In device pixels, so that every edge falls on a whole one; the pen is
-    // as many device pixels wide as a logical pixel is, at least one.
-    const qreal ratio = picture_->devicePixelRatio();
-    const int pen = std::max(1, static_cast<int>(std::floor(ratio + 0.5)));
-    QPainter painter(picture_.get());
-    painter.scale(1 / ratio, 1 / ratio);
-    painter.fillRect(drawn.outline, Qt::black);
-    const QRect inside = drawn.outline.adjusted(pen, pen, -pen, -pen);
-    if (!inside.isEmpty()) {
-        painter.fillRect(inside, toQColor(drawn.brush));
+    // The pen is as many device pixels wide as a logical pixel is, at least one.
+    const int pen = std::max(1, toDevice(1, ratio_));
+    const QRect inside = outline.adjusted(pen, pen, -pen, -pen);
+    // None where the pen takes it all; Qt would take a reversed one as the other way round.
+    return inside.isEmpty() ? QRect() : inside;
+}
+
+void Canvas::paint(QPainter& painter, const QRect& exposed)
+{
+    followRatio();
+    // A device pixel more on each side than the exposed logical pixels touch:
+    // Qt scales the region it repaints by rounding a rectangle's corner and
+    // its size each on its own, which may reach a device pixel further.
+    const QRect device = QRectF(QPointF(exposed.topLeft()) * ratio_, QSizeF(exposed.size()) * ratio_)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    // In device pixels, so that every edge falls on a whole one.
+    painter.save();
+    painter.scale(1 / ratio_, 1 / ratio_);
+    paintDevicePixels(painter, device);
+    painter.restore();
+}
+
+void Canvas::paintDevicePixels(QPainter& painter, const QRect& area) const
+{
+    // Whatever is drawn beyond the surface is lost.
+    const QRect clip = QRect(QPoint(0, 0), QSize(width_, height_) * ratio_).intersected(area);
+    painter.fillRect(clip, Qt::white);
+    for (const Drawn& drawn : drawn_) {
+        if (drawn.outline.intersects(clip)) {
+            painter.fillRect(drawn.outline.intersected(clip), Qt::black);
+            painter.fillRect(inside(drawn.outline).intersected(clip), toQColor(drawn.brush));
+        }
     }
+}
+
+QImage Canvas::picture() const
+{
+    QImage picture(QSize(width_, height_) * ratio_, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    paintDevicePixels(painter, picture.rect());
+    painter.end();
+    picture.setDevicePixelRatio(ratio_);
+    return picture;
 }
 
 Color Canvas::pixel(int x, int y) const
 {
-    // The device pixel under the logical pixel's centre.
-    const qreal ratio = picture_->devicePixelRatio();
-    const auto centre = [ratio](int logical) { return static_cast<int>(std::floor((logical + 0.5) * ratio)); };
-    const QColor color = picture_->pixelColor(centre(x), centre(y));
-    return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-        static_cast<std::uint8_t>(color.blue())};
+    // The device pixel under the logical pixel's centre, as painted: the last
+    // rectangle drawn over it decides.
+    const auto centre = [this](int logical) { return static_cast<int>(std::floor((logical + 0.5) * ratio_)); };
+    const QPoint at(centre(x), centre(y));
+    const auto over =
+        std::find_if(drawn_.rbegin(), drawn_.rend(), [&](const Drawn& drawn) { return drawn.outline.contains(at); });
+    if (over == drawn_.rend()) {
+        return colors::white;
+    }
+    const QRect filled = inside(over->outline);
+    return !filled.isEmpty() && filled.contains(at) ? over->brush : colors::black;
 }
 
 Image::Image(Control& parent, Bounds bounds) : Control(new ImageWidget(parent.widget(), *this), bounds)

@@ -8,14 +8,16 @@
 #include <vector>
 
 class QImage;
+class QPainter;
 class QRect;
 
 namespace toolkit {
 
-// The drawing surface of an image: a picture made white, with the image's
-// size, at first use. It is drawn at the device pixel ratio of the window the
-// image is in, and drawn anew from what it holds whenever that ratio changes
-// (the window moved to another screen, the screen's scale changed).
+// The drawing surface of an image: white, with the image's size, at first
+// use, and that size for good; what is drawn on it stays until drawn over.
+// It keeps what it shows as the rectangles drawn, so much of them as later
+// ones have not covered, and paints them into the window in device pixels at
+// the window's ratio at that moment: the window's own picture is its only copy.
 class Canvas {
 public:
     Canvas(QWidget& shownIn, int width, int height);
@@ -31,27 +33,35 @@ public:
     // apart: on a screen scaled by a fraction every such gap then comes out one
     // width in device pixels, as the pen does; the rectangles take up the difference.
     void gridRectangle(int x1, int y1, int x2, int y2, int gap);
-    // The colour at the centre of a logical pixel, which must lie on the picture.
+    // The surface's size in logical pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The colour at the centre of a logical pixel, which must lie on the surface.
     Color pixel(int x, int y) const;
-    const QImage& picture() const { return *picture_; }
+    // What the surface shows, in device pixels at the window's ratio.
+    QImage picture() const;
 
-    // Draws the picture anew where the window's pixel ratio is no longer the picture's.
-    void followRatio();
+    // Paints what the surface shows within `exposed`, in the painter's logical
+    // pixels, the surface's top-left corner at the painter's origin.
+    void paint(QPainter& painter, const QRect& exposed);
 
 private:
-    // A rectangle the picture shows, as given and where it falls on the picture.
+    // A rectangle the surface shows, as given and where it falls in device pixels.
     struct Drawn;
 
-    // Where a drawn rectangle's outline falls on the picture's device pixels.
+    // Works out anew where every rectangle falls once the window's ratio has changed.
+    void followRatio();
     QRect outline(const Drawn& drawn) const;
-    void paint(const Drawn& drawn);
+    QRect inside(const QRect& outline) const;
+    // Paints the device pixels of `area`, with the painter in device pixels.
+    void paintDevicePixels(QPainter& painter, const QRect& area) const;
 
     QWidget& shownIn_;
     int width_;
     int height_;
-    std::unique_ptr<QImage> picture_;
+    double ratio_ = 0;
     Color brush_ = colors::white;
-    // What the picture shows, in the order drawn: so much of it as a later rectangle has not covered.
+    // What the surface shows, in the order drawn.
     std::vector<Drawn> drawn_;
 };
 
