@@ -6,6 +6,7 @@
 //   first_frame idle PROGRAM [ARGUMENT]      prints clock ticks used in 10 s of idling
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -43,15 +44,22 @@ xcb_window_t waitForMappedWindow(xcb_connection_t* x, int minimumWidth)
     std::exit(2);
 }
 
+// Anything but the black of a new window, along the window's middle row: a
+// single pixel could fall on a black glyph at a larger scale.
 bool showsSomething(xcb_connection_t* x, xcb_window_t window)
 {
-    Reply<xcb_get_image_reply_t> image{
-        xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 25, 25, 1, 1, ~0U), nullptr)};
+    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr)};
+    if (!geometry) {
+        return false;
+    }
+    Reply<xcb_get_image_reply_t> image{xcb_get_image_reply(x,
+        xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, geometry->height / 2, geometry->width, 1, ~0U), nullptr)};
     if (!image) {
         return false;
     }
-    const uint8_t* pixel = xcb_get_image_data(image.get());
-    return (pixel[0] | pixel[1] | pixel[2]) != 0;
+    const uint8_t* const pixels = xcb_get_image_data(image.get());
+    const int length = xcb_get_image_data_length(image.get());
+    return std::any_of(pixels, pixels + length, [](uint8_t byte) { return byte != 0; });
 }
 
 std::string field(pid_t pid, const char* file, const std::string& key)
