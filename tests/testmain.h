@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <span>
 #include <vector>
 
@@ -16,6 +18,31 @@ inline bool namesFunctionOf(const QMetaObject& meta, const char* argument)
 {
     return meta.indexOfMethod(QByteArray(argument).split(':').first() + "()") >= 0;
 }
+
+// The actions of the signals a crash raises, as the program had them before
+// Qt Test's run: Qt Test leaves its crash handler in place after a run where
+// the action before it was the default, and a crash in a later run would go
+// to it (under qemu-user it returns, and the signal comes again and again).
+class CrashActions {
+public:
+    CrashActions()
+    {
+        for (std::size_t i = 0; i < crashSignals.size(); ++i) {
+            sigaction(crashSignals[i], nullptr, &saved_[i]);
+        }
+    }
+    void restore() const
+    {
+        for (std::size_t i = 0; i < crashSignals.size(); ++i) {
+            sigaction(crashSignals[i], &saved_[i], nullptr);
+        }
+    }
+
+private:
+    static constexpr std::array crashSignals{
+        SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGPIPE, SIGTERM, SIGSYS};
+    std::array<struct sigaction, crashSignals.size()> saved_{};
+};
 
 // Non-zero when any class failed. Functions named on the command line run in
 // the class that has them; the other classes are left out.
@@ -34,10 +61,12 @@ template <class... TestClasses> int runAll(int argc, char** argv)
     withoutCrashHandler.push_back(noCrashHandler);
     bool first = true;
     int failed = 0;
+    const CrashActions before;
     const auto run = [&](auto&& test) {
         if (!anyNamed || named(test.staticMetaObject)) {
             failed |= first ? QTest::qExec(&test, argc, argv)
                             : QTest::qExec(&test, int(withoutCrashHandler.size()), withoutCrashHandler.data());
+            before.restore();
             first = false;
         }
     };
