@@ -4,7 +4,6 @@
 #include "control.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QImage;
