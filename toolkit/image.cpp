@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include "convert.h"
+#include "devicepixels.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -78,7 +79,7 @@ namespace {
 
 int toDevice(int logical, qreal ratio)
 {
-    return static_cast<int>(std::floor(logical * ratio + 0.5));
+    return deviceEdge(logical * ratio);
 }
 
 }  // namespace
@@ -144,8 +145,7 @@ QRect Canvas::outline(const Drawn& drawn) const
 
 QRect Canvas::inside(const QRect& outline) const
 {
-    // The pen is as many device pixels wide as a logical pixel is, at least one.
-    const int pen = std::max(1, toDevice(1, ratio_));
+    const int pen = lineWidth(ratio_);
     const QRect inside = outline.adjusted(pen, pen, -pen, -pen);
     // None where the pen takes it all; Qt would take a reversed one as the other way round.
     return inside.isEmpty() ? QRect() : inside;

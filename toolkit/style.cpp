@@ -1,6 +1,9 @@
 #include "style.h"
 
+#include "devicepixels.h"
+
 #include <QPainter>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
@@ -22,6 +25,20 @@ constexpr double edgeContrast = 3.0;
 // Where a group box's caption begins, from its left edge, and the room it keeps on each side.
 constexpr int captionInset = 8;
 constexpr int captionGap = 2;
+
+// The colour Fusion draws the edges of a slider's parts in.
+QColor outline(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).darker(fusionEdgeDarkness);
+}
+
+// A rectangle of logical pixels on the device pixels its edges fall nearest.
+QRect onDevicePixels(const QTransform& toDevice, const QRect& logical)
+{
+    const QRectF device = toDevice.mapRect(QRectF(logical));
+    return {QPoint(deviceEdge(device.left()), deviceEdge(device.top())),
+        QPoint(deviceEdge(device.right()) - 1, deviceEdge(device.bottom()) - 1)};
+}
 
 // The relative luminance of a colour, as WCAG measures contrast with it.
 double luminance(const QColor& color)
@@ -112,51 +129,94 @@ void Style::drawComplexControl(
 // Fusion draws the marks and the edge of the thumb in the window colour
 // darkened: short of 3:1 against the window even on its own light palette,
 // and all but invisible on a dark one. It is handed a window colour whose
-// darkening stands out at 3:1 from the real one. Each part is drawn on its
-// own: Fusion 6.11 leaves its painter moved by half a pixel after the groove,
-// which would put the thumb's edge between two pixels.
+// darkening stands out at 3:1 from the real one, and draws the thumb. The
+// groove and the marks are drawn here, on whole device pixels: Fusion's marks
+// are lines of a logical pixel, at 125 % one device pixel thick or two by
+// where they fall; its groove is a gradient, which Qt's raster engine spreads
+// over a pool of threads once it covers 96 rows (two threads started at the
+// program's first paint), in an antialiased outline, soft at a fractional
+// scale. The thumb is drawn on its own: Fusion 6.11 leaves its painter moved
+// by half a pixel after the groove, which would put the thumb's edge between
+// two pixels.
 void Style::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
 {
     QStyleOptionSlider marked(slider);
     marked.palette = markedPalette(slider.palette);
+    const QTransform toDevice = painter->deviceTransform();
+    painter->save();
+    painter->setTransform(toDevice.inverted(), true);
     if (slider.subControls & SC_SliderGroove) {
-        drawGroove(marked, painter, widget);
+        drawGroove(marked, toDevice, painter, widget);
     }
-    for (const SubControl part : {SC_SliderHandle, SC_SliderTickmarks}) {
-        if (slider.subControls & part) {
-            marked.subControls = part;
-            painter->save();
-            QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
-            painter->restore();
-        }
+    if (slider.subControls & SC_SliderTickmarks) {
+        drawMarks(marked, toDevice, painter, widget);
+    }
+    painter->restore();
+    if (slider.subControls & SC_SliderHandle) {
+        marked.subControls = SC_SliderHandle;
+        painter->save();
+        QProxyStyle::drawComplexControl(CC_Slider, &marked, painter, widget);
+        painter->restore();
     }
 }
 
-// Fusion fills its groove with a gradient, which Qt's raster engine spreads
-// over a pool of threads once it covers 96 rows: the slider's would start
-// two threads at the program's first paint. This one is flat: a channel in
-// the button's colour, edged as the thumb is, and from the minimum to the
-// thumb in the highlight colour.
-void Style::drawGroove(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
+// A flat channel in the button's colour, edged as the thumb is, and from the
+// minimum to the thumb in the highlight colour; its corners cut, as Fusion
+// rounds them.
+void Style::drawGroove(
+    const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const
 {
-    const QRect groove = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget).adjusted(1, 1, -2, -2);
+    const int line = lineWidth(toDevice.m11());
+    const QRect groove = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget).adjusted(1, 1, -1, -1);
     const QRect handle = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
-    const bool vertical = slider.orientation == Qt::Vertical;
     // The part from the minimum to the thumb: above it, or left of it.
-    const QRect reached = vertical ? QRect(groove.topLeft(), QPoint(groove.right(), handle.top()))
-                                   : QRect(groove.topLeft(), QPoint(handle.left(), groove.bottom()));
+    const QRect reached = slider.orientation == Qt::Vertical
+        ? QRect(groove.topLeft(), QPoint(groove.right(), handle.top()))
+        : QRect(groove.topLeft(), QPoint(handle.left(), groove.bottom()));
+    const QRect channel = onDevicePixels(toDevice, groove);
+    const auto paintChannel = [&](const QColor& edge, const QColor& fill, const QRect& within) {
+        painter->fillRect(channel.adjusted(line, 0, -line, 0).intersected(within), edge);
+        painter->fillRect(channel.adjusted(0, line, 0, -line).intersected(within), edge);
+        painter->fillRect(channel.adjusted(line, line, -line, -line).intersected(within), fill);
+    };
     const QColor highlight = slider.palette.color(QPalette::Highlight);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate(0.5, 0.5);  // a one-pixel pen on whole pixels
-    painter->setPen(slider.palette.color(QPalette::Window).darker(fusionEdgeDarkness));
-    painter->setBrush(slider.palette.color(QPalette::Button).darker(110));
-    painter->drawRoundedRect(groove, 1, 1);
-    painter->setClipRect(reached.adjusted(0, 0, 1, 1));
-    painter->setPen(highlight.darker(fusionEdgeDarkness));
-    painter->setBrush(highlight);
-    painter->drawRoundedRect(groove, 1, 1);
-    painter->restore();
+    paintChannel(outline(slider.palette), slider.palette.color(QPalette::Button).darker(110), channel);
+    paintChannel(highlight.darker(fusionEdgeDarkness), highlight, onDevicePixels(toDevice, reached));
+}
+
+// Where Fusion puts the marks, at the thumb's middle for each value, from the
+// slider's edge inwards and a pixel longer at either end of the scale, but
+// each as thick as a line of one logical pixel is wide.
+void Style::drawMarks(
+    const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const
+{
+    const int line = lineWidth(toDevice.m11());
+    const QColor colour = outline(slider.palette);
+    const int length = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
+    const int thumb = pixelMetric(PM_SliderLength, &slider, widget);
+    const bool vertical = slider.orientation == Qt::Vertical;
+    const QRect& area = slider.rect;
+    const int span = (vertical ? area.height() : area.width()) - thumb;
+    const int nearEdge = vertical ? area.left() : area.top();
+    const int farEdge = vertical ? area.right() : area.bottom();
+    for (int value = slider.minimum; value <= slider.maximum; value += std::max(slider.tickInterval, 1)) {
+        const int at =
+            sliderPositionFromValue(slider.minimum, slider.maximum, value, span, slider.upsideDown) + thumb / 2;
+        const int inset = value == slider.minimum || value == slider.maximum ? 1 : 2;
+        // From `from` to `to` across the slider.
+        const auto mark = [&](int from, int to) {
+            QRect device = onDevicePixels(
+                toDevice, vertical ? QRect(QPoint(from, at), QPoint(to, at)) : QRect(QPoint(at, from), QPoint(at, to)));
+            vertical ? device.setHeight(line) : device.setWidth(line);
+            painter->fillRect(device, colour);
+        };
+        if (slider.tickPosition & QSlider::TicksAbove) {
+            mark(nearEdge + inset, nearEdge + length);
+        }
+        if (slider.tickPosition & QSlider::TicksBelow) {
+            mark(farEdge - length, farEdge - inset);
+        }
+    }
 }
 
 const QPalette& Style::markedPalette(const QPalette& palette) const
@@ -214,8 +274,8 @@ void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, con
     const QPointF start = toDevice.map(QPointF(caption.left() + captionGap, caption.top()));
     const QPointF snapped = toDevice.inverted().map(QPointF(std::ceil(start.x()), std::ceil(start.y())));
     painter->save();
-    painter->setPen(box.palette.color(
-        box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    painter->setPen(
+        box.palette.color(box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
     painter->drawText(QRectF(snapped, QPointF(caption.right() + 1, caption.bottom() + 1)),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, box.text);
     painter->restore();

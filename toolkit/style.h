@@ -30,7 +30,11 @@ public:
 
 private:
     void drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const;
-    void drawGroove(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const;
+    // Both in device pixels, into which `toDevice` takes the slider's logical ones.
+    void drawGroove(
+        const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const;
+    void drawMarks(
+        const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const;
     void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const;
     // The slider's palette with a window colour whose darkening, as Fusion
     // draws the slider's edges, stands out from the real one. Kept for as long
