@@ -199,9 +199,11 @@ pass "clicks, activation${offers[*]:+, ${offers[*]}} on the game leave the hint 
 desktop_key Escape
 eventually 10 "Esc closes the hint" gone "$hint"
 eventually 10 "the game has the keyboard again" focused Kippfeld
-# What the hint may have covered: the game took none of the presses made meanwhile.
-screen_shows "60 4 1 8" 50 RRYYYYYY RRYYYYYY YYYYYYYY 2>"$work/why" ||
-    fail "the game took input while the hint was open: $(cat "$work/why")"
+# What the hint may have covered: the game took none of the presses made
+# meanwhile. Seen once the hint has left the screen too, which GNOME Shell
+# fades out after the window has gone.
+eventually 10 "the game shows that it took no input while the hint was open" \
+    screen_shows "60 4 1 8" 50 RRYYYYYY RRYYYYYY YYYYYYYY
 if declare -F desktop_native_children >/dev/null; then
     # A control made native, as the hint was, lives on as a window of its own.
     [[ "$(desktop_native_children Kippfeld)" == "$children_before" ]] ||
