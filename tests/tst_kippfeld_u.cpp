@@ -268,6 +268,7 @@ private slots:
     void slidersMarksStandOutInTheirBox_data();
     void slidersMarksStandOutInTheirBox();
     void slidersMarksHaveOneThickness();
+    void focusFrameIsDottedAtAnyScale();
     void accessibleNames_data();
     void accessibleNames();
     void startState();
@@ -800,6 +801,35 @@ void TestKippfeldU::slidersMarksHaveOneThickness()
         }
         QCOMPARE(marken, QList<int>(15, dicke));
     }
+}
+
+// Along the top of "&Start"'s focus frame, in the window painted whole: a dot
+// on every other logical pixel, each as wide as a line of one logical pixel.
+void TestKippfeldU::focusFrameIsDottedAtAnyScale()
+{
+    auto* const start = static_cast<QPushButton*>(form->neuButton->widget());
+    QTRY_VERIFY(start->hasFocus());
+    toolkit::processMessages();
+    QWidget* const fenster = form->widget();
+    const qreal ratio = fenster->devicePixelRatioF();
+    const QImage shown = fenster->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(start);
+    const QRect frame = start->style()
+                            ->subElementRect(QStyle::SE_PushButtonFocusRect, &option, start)
+                            .translated(start->mapTo(fenster, QPoint(0, 0)));
+    const QColor farbe = start->palette().color(QPalette::ButtonText);
+    const int zeile = qFloor(frame.top() * ratio + 0.5);
+    QList<int> punkte;  // each dot's width in device pixels
+    bool davor = false;
+    for (int x = qFloor(frame.left() * ratio + 0.5); x < qFloor((frame.right() + 1) * ratio + 0.5); ++x) {
+        const bool punkt = shown.pixelColor(x, zeile) == farbe;
+        if (punkt) {
+            punkte << (davor ? punkte.takeLast() + 1 : 1);
+        }
+        davor = punkt;
+    }
+    QCOMPARE(punkte, QList<int>((frame.width() + 1) / 2, std::max(1, qRound(ratio))));
 }
 
 void TestKippfeldU::accessibleNames_data()

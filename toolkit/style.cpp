@@ -91,12 +91,26 @@ void Style::drawPrimitive(
         return;
     }
     // Fusion's focus frame is a faint tint of the highlight colour, lost on
-    // a dark desktop; the text colour reads on the face it is drawn on.
+    // a dark desktop; the text colour reads on the face it is drawn on. A dot
+    // on every other pixel of the frame, each on whole device pixels, as a
+    // line of one logical pixel is wide.
+    const QTransform toDevice = painter->deviceTransform();
+    const int line = lineWidth(toDevice.m11());
+    const QColor colour = option->palette.color(QPalette::ButtonText);
+    const QRect& frame = option->rect;
     painter->save();
-    QPen dotted(option->palette.color(QPalette::ButtonText), 1);
-    dotted.setDashPattern({1, 1});
-    painter->setPen(dotted);
-    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->setTransform(toDevice.inverted(), true);
+    const auto dot = [&](int x, int y) {
+        painter->fillRect(QRect(onDevicePixels(toDevice, QRect(x, y, 1, 1)).topLeft(), QSize(line, line)), colour);
+    };
+    for (int x = frame.left(); x <= frame.right(); x += 2) {
+        dot(x, frame.top());
+        dot(x, frame.bottom());
+    }
+    for (int y = frame.top() + 2; y < frame.bottom(); y += 2) {
+        dot(frame.left(), y);
+        dot(frame.right(), y);
+    }
     painter->restore();
 }
 
