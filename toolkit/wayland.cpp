@@ -6,16 +6,14 @@
 #include <QtGlobal>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include "gtk-shell-client-protocol.h"
+#include "gnome_modal.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
-
-#include <wayland-client.h>
-
-#include <cstring>
 #endif
 
 namespace toolkit {
@@ -24,8 +22,7 @@ namespace {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Until Qt 6.8 (Debian 12): from then on Qt marks a modal dialog for the
 // compositor itself, through xdg-dialog; before, GNOME learns it only through
-// its shell extension, which places the dialog over its parent and keeps the
-// focus on it while it is open.
+// its shell extension (gnome_modal.h).
 
 void* nativeResource(const char* name, QWindow* window)
 {
@@ -33,47 +30,20 @@ void* nativeResource(const char* name, QWindow* window)
     return window ? native->nativeResourceForWindow(name, window) : native->nativeResourceForIntegration(name);
 }
 
-// The extension, looked up once for the program, in the version that can
-// release what it makes, or null where the compositor does not offer it. The
-// lookup takes a round trip on a queue of its own, which Qt's event handling
-// never sees; the extension's objects then live on Qt's queue, which drops
-// their events, as they have no listeners.
-gtk_shell1* gnomeShell(wl_display* connection)
+// The extension's module, loaded once, from where it is installed beside the
+// program; null where it cannot be loaded. A QLibrary leaves its library loaded.
+decltype(&toolkitMarkModalOnGnome) gnomeModalMark()
 {
-    static gtk_shell1* const shell = [connection] {
-        wl_event_queue* const queue = wl_display_create_queue(connection);
-        auto* const display = static_cast<wl_display*>(wl_proxy_create_wrapper(connection));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), queue);
-        wl_registry* const registry = wl_display_get_registry(display);
-        gtk_shell1* found = nullptr;
-        static const wl_registry_listener listener{
-            .global =
-                [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                    std::uint32_t version) {
-                    if (std::strcmp(interface, gtk_shell1_interface.name) == 0 &&
-                        version >= GTK_SURFACE1_RELEASE_SINCE_VERSION) {
-                        *static_cast<gtk_shell1**>(data) = static_cast<gtk_shell1*>(wl_registry_bind(
-                            registry, name, &gtk_shell1_interface, GTK_SURFACE1_RELEASE_SINCE_VERSION));
-                    }
-                },
-            .global_remove = [](void*, wl_registry*, std::uint32_t) {},
-        };
-        wl_registry_add_listener(registry, &listener, &found);
-        wl_display_roundtrip_queue(connection, queue);
-        if (found) {
-            wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(found), nullptr);
-        }
-        wl_registry_destroy(registry);
-        wl_proxy_wrapper_destroy(display);
-        wl_event_queue_destroy(queue);
-        return found;
+    static const auto mark = [] {
+        QLibrary module(QCoreApplication::applicationDirPath() + QLatin1String("/" TOOLKIT_GNOME_MODAL_MODULE));
+        return reinterpret_cast<decltype(&toolkitMarkModalOnGnome)>(module.resolve("toolkitMarkModalOnGnome"));
     }();
-    return shell;
+    return mark;
 }
 
 // The mark must come once the compositor has given the surface its role and
 // before its first picture, for the compositor to place it: at the window's
-// first exposure, before Qt paints. The compositor keeps it with the window.
+// first exposure, before Qt paints.
 class MarkModalOnFirstExposure final : public QObject {
 public:
     explicit MarkModalOnFirstExposure(QDialog& dialog) : QObject(&dialog)
@@ -89,11 +59,8 @@ protected:
             window->removeEventFilter(this);
             auto* const connection = static_cast<wl_display*>(nativeResource("wl_display", nullptr));
             auto* const surface = static_cast<wl_surface*>(nativeResource("surface", window));
-            if (gtk_shell1* const shell = connection && surface ? gnomeShell(connection) : nullptr) {
-                gtk_surface1* const gtkSurface = gtk_shell1_get_gtk_surface(shell, surface);
-                gtk_surface1_set_modal(gtkSurface);
-                gtk_surface1_release(gtkSurface);
-                wl_display_flush(connection);
+            if (const auto mark = connection && surface ? gnomeModalMark() : nullptr) {
+                mark(connection, surface);
             }
         }
         return false;

@@ -19,6 +19,9 @@ icons=("$(dirname "$0")"/../../data/icons/kippfeld-{16,32,64}.png)
 /usr/bin/python3 "$(dirname "$0")/icon_pixels.py" "$work/icon" "${icons[@]}" >"$work/why" ||
     fail "the window's icon: $(cat "$work/why")"
 pass "the window shows the program's icon, its pictures of 16, 32 and 64 pixels pixel for pixel"
+# Qt loads no Wayland library on X11; nor does the game, whose window is mapped by now.
+! grep -q libwayland-client "/proc/$(cat "$work/pid")/maps" || fail "on X11 the game has loaded libwayland-client"
+pass "on X11 the game loads no Wayland library"
 # Once the window shows anything of the board, it shows all of it, as drawn before the window was.
 eventually 10 "the window shows the board" shows "$game_window" 47,10=B
 eventually 10 "an all-yellow 8 × 8 board of 50-pixel cells" board_shows "$game_window" 50 \
