@@ -2,6 +2,7 @@
 #include "paintcounter.h"
 #include "testmain.h"
 #include "toolkit/controls.h"
+#include "toolkit/devicepixels.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -174,6 +175,8 @@ private slots:
     void messageSinkTakesTheMessages();
     void focusFrameStandsOutUnderAnyPalette_data();
     void focusFrameStandsOutUnderAnyPalette();
+    void wholeDeviceLength_data();
+    void wholeDeviceLength();
     void contrastAsWcagFiguresIt_data();
     void contrastAsWcagFiguresIt();
     // Must stay last: a request to end cannot be taken back.
@@ -1046,6 +1049,32 @@ void TestToolkit::focusFrameStandsOutUnderAnyPalette()
 
 // The measure every contrast test here takes, against figures that WCAG's
 // formula gives and contrast checkers publish.
+void TestToolkit::wholeDeviceLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("whole");
+
+    QTest::newRow("at 1 any length") << 465 << 1.0 << 465;
+    QTest::newRow("at 2 any length") << 441 << 2.0 << 441;
+    QTest::newRow("at 1.25 the next multiple of 4") << 465 << 1.25 << 468;
+    QTest::newRow("at 1.25 a multiple of 4 stays") << 444 << 1.25 << 444;
+    QTest::newRow("at 1.5 the next even length") << 441 << 1.5 << 442;
+    QTest::newRow("at 1.75 the next multiple of 4") << 441 << 1.75 << 444;
+    QTest::newRow("at 1.15 the next multiple of 20") << 465 << 1.15 << 480;
+    QTest::newRow("at 1 + 1/120 the next multiple of 120") << 465 << 121.0 / 120 << 480;
+    QTest::newRow("none within reach: the length itself") << 465 << M_SQRT2 << 465;
+}
+
+void TestToolkit::wholeDeviceLength()
+{
+    QFETCH(int, length);
+    QFETCH(double, ratio);
+    QFETCH(int, whole);
+
+    QCOMPARE(toolkit::wholeDeviceLength(length, ratio), whole);
+}
+
 void TestToolkit::contrastAsWcagFiguresIt_data()
 {
     QTest::addColumn<QColor>("a");

@@ -3,13 +3,16 @@
 #include "application.h"
 #include "convert.h"
 #include "windowstates.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QList>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace toolkit {
 namespace {
@@ -21,7 +24,17 @@ public:
     explicit FormWidget(Form& form) : form_(form) { }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { form_.alignControls(); }
+    void resizeEvent(QResizeEvent*) override { fitWindow(); }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DevicePixelRatioChange) {
+            fitWindow();
+        }
+        return QWidget::event(event);
+    }
+#endif
 
     // The program has one form; closing it in any way ends the program, once
     // the handlers still running have finished. While a modal message blocks
@@ -36,7 +49,42 @@ protected:
     }
 
 private:
+    // The client area takes the size the program, the player or the window
+    // system asked for; the window the size the window system needs for it,
+    // which may be larger (windowsystem.h). A resize to another size comes back here.
+    void fitWindow()
+    {
+        if (!givenForClientArea(size())) {
+            client_ = size();
+            fittedSizes_.clear();
+        }
+        const QSize fitted = windowSizeFor(*this, client_);
+        if (!fittedSizes_.contains(fitted)) {
+            fittedSizes_.append(fitted);
+        }
+        if (size() != fitted) {
+            resize(fitted);
+        } else {
+            form_.alignControls(client_.width(), client_.height());
+        }
+    }
+
+    // A size the window was given for the client area, at this ratio or
+    // another, or a window system's rounding of one, asks for nothing: KWin 6
+    // hands a window of 468 × 444 back as 467 × 444 when the scale goes from
+    // 1.25 to 1.5, before it has seen the size fitted for the new one.
+    bool givenForClientArea(QSize size) const
+    {
+        constexpr int rounding = 3;
+        return std::any_of(fittedSizes_.cbegin(), fittedSizes_.cend(), [&](QSize fitted) {
+            return std::abs(size.width() - fitted.width()) <= rounding &&
+                std::abs(size.height() - fitted.height()) <= rounding;
+        });
+    }
+
     Form& form_;
+    QSize client_;
+    QList<QSize> fittedSizes_;
 };
 
 }  // namespace
@@ -94,9 +142,9 @@ void Form::setTabOrder(std::initializer_list<const Control*> order)
     }
 }
 
-void Form::alignControls()
+void Form::alignControls(int clientWidth, int clientHeight)
 {
-    QRect free = widget()->rect();
+    QRect free(0, 0, clientWidth, clientHeight);
     // A side that would come out negative keeps its previous length.
     const auto place = [](Control& control, QRect area) {
         QWidget& child = *control.widget();

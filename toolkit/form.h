@@ -28,8 +28,9 @@ public:
     void close();
     // The keyboard focus visits the controls in this order and starts at the first.
     void setTabOrder(std::initializer_list<const Control*> order);
-    // Lays the aligned controls out over the client area, bottom, then right, then the rest.
-    void alignControls();
+    // Lays the aligned controls out over a client area of that size, at the
+    // window's top-left: bottom, then right, then the rest.
+    void alignControls(int clientWidth, int clientHeight);
 
 private:
     FormSettings settings_;

@@ -1,5 +1,7 @@
 #include "windowsystem.h"
 
+#include "devicepixels.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QWindow>
@@ -33,17 +35,36 @@ FocusFollowingSession::FocusFollowingSession(QWidget& owner, QDialog& dialog) : 
     });
 }
 
+namespace {
+
+// Qt's Wayland platform has a name for each way it draws: "wayland", "wayland-egl", ...
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
 std::unique_ptr<ModalSession> startModalSession(QWidget& owner, QDialog& dialog)
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         return startModalSessionOnX11(owner, dialog);
     }
-    // Qt's Wayland platform has a name for each way it draws: "wayland", "wayland-egl", ...
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    if (onWayland()) {
         return startModalSessionOnWayland(owner, dialog);
     }
     return std::make_unique<FocusFollowingSession>(owner, dialog);
+}
+
+// X11 windows, and pictures on other platforms, come in whole device pixels
+// of the window's own size, shown unscaled.
+QSize windowSizeFor(const QWidget& window, QSize client)
+{
+    if (!onWayland()) {
+        return client;
+    }
+    const qreal ratio = window.devicePixelRatioF();
+    return {wholeDeviceLength(client.width(), ratio), wholeDeviceLength(client.height(), ratio)};
 }
 
 }  // namespace toolkit

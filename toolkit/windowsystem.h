@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ std::unique_ptr<ModalSession> startModalSession(QWidget& owner, QDialog& dialog)
 
 std::unique_ptr<ModalSession> startModalSessionOnX11(QWidget& owner, QDialog& dialog);
 std::unique_ptr<ModalSession> startModalSessionOnWayland(QWidget& owner, QDialog& dialog);
+
+// The size a window takes for a client area of `client`: on Wayland at a
+// fractional ratio, the least as large in each direction that is a whole
+// number of device pixels, as the compositor scales a picture of any other
+// size to fit, dropping or doubling a row of pixels; elsewhere `client`.
+QSize windowSizeFor(const QWidget& window, QSize client);
 
 // Takes the token a launcher (a dock, a menu) hands the program, with which
 // its first window takes the focus and ends the launch's busy feedback.

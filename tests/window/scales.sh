@@ -4,7 +4,9 @@
 # new window as 2 and makes fractional once the window is mapped, then others
 # set while the game runs. Each time the board is drawn anew for the scale,
 # read off the screen in device pixels: every cell outline one width, every
-# gap between cells one width, the cells as the game left them.
+# gap between cells one width, the cells as the game left them; and the
+# window's picture, as the game hands it to KWin, is a whole number of
+# device pixels, which KWin shows without scaling it.
 #   scales.sh PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -35,11 +37,28 @@ board_at() {
     done
 }
 
+# one_to_one SCALE: whether the game's last picture, in its protocol log, has
+# the size in device pixels that the window's last size in logical pixels has
+# at the scale. KWin scales a picture of any other size to fit, and a window
+# whose size at the scale is not whole has none such.
+one_to_one() {
+    local destination buffer
+    destination=$(grep -oE 'wp_viewport[#@][0-9]+\.set_destination\([0-9]+, [0-9]+\)' "$work/game.log" | tail -n 1 |
+        grep -oE '[0-9]+, [0-9]+')
+    buffer=$(grep -oE 'create_buffer\(new id wl_buffer[#@][0-9]+, [0-9]+, [0-9]+, [0-9]+' "$work/game.log" | tail -n 1 |
+        grep -oE '[0-9]+, [0-9]+$')
+    awk -v s="$1" -v d="$destination" -v b="$buffer" 'BEGIN {
+        split(d, size, ", "); split(b, picture, ", ")
+        exit !(size[1] * s == picture[1] && size[2] * s == picture[2])}' ||
+        { echo "at $1 the window of $destination logical pixels has a picture of $buffer device pixels" >&2; return 1; }
+}
+
 desktop_start
 output=$(KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Output:" {print $3; exit}')
 set_scale 1.25
-desktop_launch "$program"
+WAYLAND_DEBUG=1 desktop_launch "$program"
 eventually 30 "the game opens at 1.25 with an even board" board_at 1.25 YYYYYYYY
+eventually 10 "the window is a whole number of device pixels at 1.25" one_to_one 1.25
 pass "at 1.25, set before the game started: $(sed 1d "$work/grid" | tr '\n' ';')"
 # A move, which each scale must keep: the corner's block turns red. KWin's
 # pointer goes in logical pixels, the picture comes in device pixels.
@@ -47,8 +66,9 @@ read -r _ left top <"$work/grid"
 fake_input "move $(awk "BEGIN {print int($left / 1.25 + 20)}") $(awk "BEGIN {print int($top / 1.25 + 20)}")" \
     "press 272" "release 272"
 eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
-for scale in 1.5 1.75 1.25; do
+for scale in 1.5 1.75 1 1.25; do
     set_scale "$scale"
     eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
+    eventually 10 "the window is a whole number of device pixels at $scale" one_to_one "$scale"
     pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';')"
 done
