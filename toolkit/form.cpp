@@ -10,6 +10,7 @@
 #include <QList>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,13 +73,18 @@ private:
     // A size the window was given for the client area, at this ratio or
     // another, or a window system's rounding of one, asks for nothing: KWin 6
     // hands a window of 468 × 444 back as 467 × 444 when the scale goes from
-    // 1.25 to 1.5, before it has seen the size fitted for the new one.
+    // 1.25 to 1.5, before it has seen the size fitted for the new one. Nor does
+    // one that leaves room for a frame of Qt's own within it: where a Wayland
+    // compositor draws no title bar, Qt 6.8 draws its own and takes its room
+    // from a window that has its size already.
     bool givenForClientArea(QSize size) const
     {
         constexpr int rounding = 3;
+        const QSize framed = size.grownBy(windowHandle() ? windowHandle()->frameMargins() : QMargins());
         return std::any_of(fittedSizes_.cbegin(), fittedSizes_.cend(), [&](QSize fitted) {
-            return std::abs(size.width() - fitted.width()) <= rounding &&
-                std::abs(size.height() - fitted.height()) <= rounding;
+            return framed == fitted ||
+                (std::abs(size.width() - fitted.width()) <= rounding &&
+                    std::abs(size.height() - fitted.height()) <= rounding);
         });
     }
 

@@ -19,6 +19,17 @@ desktop_start() {
     start_session_bus
     # KWin's program carries a file capability that a container may not grant; a copy has none.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    if [[ ${kwin_title_bars:-yes} == no ]]; then
+        # KWin takes its title bars from a plugin among Qt's: beside the copy,
+        # a qt.conf shows it all of Qt's plugins but those.
+        local decorations plugin
+        decorations=$(dirname "$(find /usr/lib -path '*/plugins/org.kde.kdecoration[0-9]/*breeze*.so' | head -n 1)")
+        mkdir "$work/plugins"
+        for plugin in "$(dirname "$decorations")"/*; do
+            [[ $plugin == "$decorations" ]] || ln -s "$plugin" "$work/plugins/"
+        done
+        printf '[Paths]\nPlugins=%s\n' "$work/plugins" >"$work/qt.conf"
+    fi
     local xwayland=()
     [[ $kwin_platform == xcb ]] && xwayland=(--xwayland)
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true" "$work/kwin_wayland" --x11-display "$DISPLAY" \
