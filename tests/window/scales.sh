@@ -6,19 +6,25 @@
 # read off the screen in device pixels: every cell outline one width, every
 # gap between cells one width, the cells as the game left them; and the
 # window's picture, as the game hands it to KWin, is a whole number of
-# device pixels, which KWin shows without scaling it.
+# device pixels, which KWin shows without scaling it. Last the game goes to a
+# second output of another scale and comes back, and keeps its client area.
 #   scales.sh PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
+kwin_outputs=2
 source "$(dirname "$0")/desktops/kwin_wayland.sh" wayland
 
-# set_scale SCALE: the output's scale, as the display settings set it.
+# outputs: KWin's outputs as kscreen-doctor lists them, one "NAME SCALE" a line.
+outputs() {
+    KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+        awk '$1 == "Output:" {name = $3} $1 == "Scale:" {print name, $2}'
+}
+# set_scale SCALE [OUTPUT]: an output's scale, the first's unless named, as the display settings set it.
 set_scale() {
-    KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor "output.$output.scale.$1" >"$work/kscreen.log" 2>&1
-    scale_is() {
-        KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep -qx "[[:space:]]*Scale: $1"
-    }
-    eventually 10 "KWin's output takes the scale $1" scale_is "$1"
+    local name=${2:-$output}
+    KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor "output.$name.scale.$1" >"$work/kscreen.log" 2>&1
+    scale_is() { outputs | grep -qx "$name $1"; }
+    eventually 10 "KWin's output $name takes the scale $1" scale_is "$1"
 }
 # board_at SCALE ROW: whether the screen shows the 8 × 8 board with cells as
 # far apart as the scale makes them, to a device pixel, each of its outlines one
@@ -54,8 +60,11 @@ one_to_one() {
 }
 
 desktop_start
-output=$(KSCREEN_BACKEND_INPROCESS=1 kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Output:" {print $3; exit}')
+read -r output _ < <(outputs | sed -n 1p)
+read -r second_output _ < <(outputs | sed -n 2p)
 set_scale 1.25
+# KWin opens a window on the output the pointer is on.
+fake_input "move 100 100"
 WAYLAND_DEBUG=1 desktop_launch "$program"
 eventually 30 "the game opens at 1.25 with an even board" board_at 1.25 YYYYYYYY
 eventually 10 "the window is a whole number of device pixels at 1.25" one_to_one 1.25
@@ -72,3 +81,24 @@ for scale in 1.5 1.75 1 1.25; do
     eventually 10 "the window is a whole number of device pixels at $scale" one_to_one "$scale"
     pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';')"
 done
+
+# To the second output, at 1.5, and back to the first, at 1.25: the client area
+# keeps its size, and the window is fitted anew to each scale.
+client_area() {
+    on_window Kippfeld 'const c = w.clientGeometry; PRINT(Math.round(c.width) + " " + Math.round(c.height) + " " +
+        workspace.screens.indexOf(w.output))'
+}
+set_scale 1.5 "$second_output"
+read -r width height _ < <(client_area)
+on_window Kippfeld 'workspace.sendClientToScreen(w, workspace.screens[1])' >/dev/null
+on_second() { [[ $(client_area | cut -d' ' -f3) == 1 ]] || { echo "the game is not on the second output" >&2; return 1; }; }
+eventually 10 "the game goes to the second output" on_second
+eventually 10 "the window is a whole number of device pixels at 1.5" one_to_one 1.5
+on_window Kippfeld 'workspace.sendClientToScreen(w, workspace.screens[0])' >/dev/null
+back() {
+    [[ $(client_area) == "$width $height 0" ]] || { echo "back on the first output, the game is $(client_area)" >&2; return 1; }
+}
+eventually 10 "the game comes back to the first output, its size as it was" back
+eventually 10 "the board is even again at 1.25" board_at 1.25 RRYYYYYY
+eventually 10 "the window is a whole number of device pixels at 1.25 again" one_to_one 1.25
+pass "to an output at 1.5 and back, the window keeps its size, $width × $height"

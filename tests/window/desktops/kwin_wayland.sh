@@ -15,7 +15,9 @@ hint_stands=over_game
 desktop_start() {
     # KWin's settings and caches go to a home of the test's own.
     use_private_home
-    start_xvfb 1280x1024
+    # With kwin_outputs=2, two outputs side by side.
+    local outputs=${kwin_outputs:-1}
+    start_xvfb "$((1280 * outputs))x1024"
     start_session_bus
     # KWin's program carries a file capability that a container may not grant; a copy has none.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
@@ -30,16 +32,25 @@ desktop_start() {
         done
         printf '[Paths]\nPlugins=%s\n' "$work/plugins" >"$work/qt.conf"
     fi
-    local xwayland=()
+    local xwayland=() output_count=()
     [[ $kwin_platform == xcb ]] && xwayland=(--xwayland)
+    ((outputs == 1)) || output_count=(--output-count "$outputs")
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true" "$work/kwin_wayland" --x11-display "$DISPLAY" \
-        --width 1280 --height 1024 --socket kippfeld-kwin --no-lockscreen "${xwayland[@]}" >"$work/kwin.log" 2>&1 &
+        --width 1280 --height 1024 "${output_count[@]}" --socket kippfeld-kwin --no-lockscreen "${xwayland[@]}" \
+        >"$work/kwin.log" 2>&1 &
     kwin_pid=$!
     started_pids+=("$kwin_pid")
     export WAYLAND_DISPLAY=kippfeld-kwin
     kwin_answers() { wayland-info >/dev/null; }
     eventually 30 "KWin answers on $WAYLAND_DISPLAY" kwin_answers
-    kwin_output=$(xwininfo -root -children | grep -oE '0x[0-9a-f]+ "KDE Wayland Compositor' | cut -d' ' -f1)
+    # One X window for each output, in the order of the outputs, all at +0+0:
+    # the first is read, the others stand beside it.
+    local windows i
+    mapfile -t windows < <(xwininfo -root -children | grep -oE '0x[0-9a-f]+ "KDE Wayland Compositor' | cut -d' ' -f1 | sort)
+    kwin_output=${windows[0]}
+    for ((i = 1; i < ${#windows[@]}; ++i)); do
+        xdotool windowmove "${windows[i]}" $((1280 * i)) 0
+    done
     kwin_host=$DISPLAY
     if [[ $kwin_platform == xcb ]]; then
         # KWin listens for X11 clients itself, and starts Xwayland for the first.
