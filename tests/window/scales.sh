@@ -75,10 +75,13 @@ read -r _ left top <"$work/grid"
 fake_input "move $(awk "BEGIN {print int($left / 1.25 + 20)}") $(awk "BEGIN {print int($top / 1.25 + 20)}")" \
     "press 272" "release 272"
 eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
-for scale in 1.5 1.75 1 1.25; do
+# At 2 the output is 640 × 512 logical pixels: the window goes to its top-left
+# corner, where it fits at any scale.
+on_window Kippfeld 'const f = w.frameGeometry; w.frameGeometry = {x: 0, y: 0, width: f.width, height: f.height}' >/dev/null
+for scale in 1.5 1.75 2 1 1.25; do
     set_scale "$scale"
-    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
     eventually 10 "the window is a whole number of device pixels at $scale" one_to_one "$scale"
+    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
     pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';')"
 done
 
