@@ -32,14 +32,6 @@ QColor outline(const QPalette& palette)
     return palette.color(QPalette::Window).darker(fusionEdgeDarkness);
 }
 
-// A rectangle of logical pixels on the device pixels its edges fall nearest.
-QRect onDevicePixels(const QTransform& toDevice, const QRect& logical)
-{
-    const QRectF device = toDevice.mapRect(QRectF(logical));
-    return {QPoint(deviceEdge(device.left()), deviceEdge(device.top())),
-        QPoint(deviceEdge(device.right()) - 1, deviceEdge(device.bottom()) - 1)};
-}
-
 // The relative luminance of a colour, as WCAG measures contrast with it.
 double luminance(const QColor& color)
 {
@@ -74,6 +66,37 @@ QColor edgeSource(const QColor& window)
 
 }  // namespace
 
+// The painter in device pixels for as long as it lives, and where the
+// painter's logical pixels fall on them: every edge on the device pixel
+// nearest, every line of one logical pixel one width.
+class DevicePixels {
+public:
+    explicit DevicePixels(QPainter& painter)
+        : painter_(painter), toDevice_(painter.deviceTransform()), line_(lineWidth(toDevice_.m11()))
+    {
+        painter_.save();
+        painter_.setTransform(toDevice_.inverted(), true);
+    }
+    ~DevicePixels() { painter_.restore(); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    // A rectangle of logical pixels.
+    QRect operator()(const QRect& logical) const
+    {
+        const QRectF device = toDevice_.mapRect(QRectF(logical));
+        return {QPoint(deviceEdge(device.left()), deviceEdge(device.top())),
+            QPoint(deviceEdge(device.right()) - 1, deviceEdge(device.bottom()) - 1)};
+    }
+    // A line of one logical pixel's width.
+    int line() const { return line_; }
+
+private:
+    QPainter& painter_;
+    const QTransform toDevice_;
+    const int line_;
+};
+
 Style::Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
 }
@@ -94,14 +117,11 @@ void Style::drawPrimitive(
     // a dark desktop; the text colour reads on the face it is drawn on. A dot
     // on every other pixel of the frame, each on whole device pixels, as a
     // line of one logical pixel is wide.
-    const QTransform toDevice = painter->deviceTransform();
-    const int line = lineWidth(toDevice.m11());
     const QColor colour = option->palette.color(QPalette::ButtonText);
     const QRect& frame = option->rect;
-    painter->save();
-    painter->setTransform(toDevice.inverted(), true);
+    const DevicePixels device(*painter);
     const auto dot = [&](int x, int y) {
-        painter->fillRect(QRect(onDevicePixels(toDevice, QRect(x, y, 1, 1)).topLeft(), QSize(line, line)), colour);
+        painter->fillRect(QRect(device(QRect(x, y, 1, 1)).topLeft(), QSize(device.line(), device.line())), colour);
     };
     for (int x = frame.left(); x <= frame.right(); x += 2) {
         dot(x, frame.top());
@@ -111,7 +131,6 @@ void Style::drawPrimitive(
         dot(frame.left(), y);
         dot(frame.right(), y);
     }
-    painter->restore();
 }
 
 // Fusion shows a button's focus only in the tint of its outline.
@@ -156,16 +175,15 @@ void Style::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, cons
 {
     QStyleOptionSlider marked(slider);
     marked.palette = markedPalette(slider.palette);
-    const QTransform toDevice = painter->deviceTransform();
-    painter->save();
-    painter->setTransform(toDevice.inverted(), true);
-    if (slider.subControls & SC_SliderGroove) {
-        drawGroove(marked, toDevice, painter, widget);
+    {
+        const DevicePixels device(*painter);
+        if (slider.subControls & SC_SliderGroove) {
+            drawGroove(marked, device, painter, widget);
+        }
+        if (slider.subControls & SC_SliderTickmarks) {
+            drawMarks(marked, device, painter, widget);
+        }
     }
-    if (slider.subControls & SC_SliderTickmarks) {
-        drawMarks(marked, toDevice, painter, widget);
-    }
-    painter->restore();
     if (slider.subControls & SC_SliderHandle) {
         marked.subControls = SC_SliderHandle;
         painter->save();
@@ -178,16 +196,16 @@ void Style::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, cons
 // minimum to the thumb in the highlight colour; its corners cut, as Fusion
 // rounds them.
 void Style::drawGroove(
-    const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const
+    const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const
 {
-    const int line = lineWidth(toDevice.m11());
+    const int line = device.line();
     const QRect groove = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget).adjusted(1, 1, -1, -1);
     const QRect handle = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
     // The part from the minimum to the thumb: above it, or left of it.
     const QRect reached = slider.orientation == Qt::Vertical
         ? QRect(groove.topLeft(), QPoint(groove.right(), handle.top()))
         : QRect(groove.topLeft(), QPoint(handle.left(), groove.bottom()));
-    const QRect channel = onDevicePixels(toDevice, groove);
+    const QRect channel = device(groove);
     const auto paintChannel = [&](const QColor& edge, const QColor& fill, const QRect& within) {
         painter->fillRect(channel.adjusted(line, 0, -line, 0).intersected(within), edge);
         painter->fillRect(channel.adjusted(0, line, 0, -line).intersected(within), edge);
@@ -195,16 +213,15 @@ void Style::drawGroove(
     };
     const QColor highlight = slider.palette.color(QPalette::Highlight);
     paintChannel(outline(slider.palette), slider.palette.color(QPalette::Button).darker(110), channel);
-    paintChannel(highlight.darker(fusionEdgeDarkness), highlight, onDevicePixels(toDevice, reached));
+    paintChannel(highlight.darker(fusionEdgeDarkness), highlight, device(reached));
 }
 
 // Where Fusion puts the marks, at the thumb's middle for each value, from the
 // slider's edge inwards and a pixel longer at either end of the scale, but
 // each as thick as a line of one logical pixel is wide.
 void Style::drawMarks(
-    const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const
+    const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const
 {
-    const int line = lineWidth(toDevice.m11());
     const QColor colour = outline(slider.palette);
     const int length = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
     const int thumb = pixelMetric(PM_SliderLength, &slider, widget);
@@ -219,10 +236,10 @@ void Style::drawMarks(
         const int inset = value == slider.minimum || value == slider.maximum ? 1 : 2;
         // From `from` to `to` across the slider.
         const auto mark = [&](int from, int to) {
-            QRect device = onDevicePixels(
-                toDevice, vertical ? QRect(QPoint(from, at), QPoint(to, at)) : QRect(QPoint(at, from), QPoint(at, to)));
-            vertical ? device.setHeight(line) : device.setWidth(line);
-            painter->fillRect(device, colour);
+            QRect pixels =
+                device(vertical ? QRect(QPoint(from, at), QPoint(to, at)) : QRect(QPoint(at, from), QPoint(at, to)));
+            vertical ? pixels.setHeight(device.line()) : pixels.setWidth(device.line());
+            painter->fillRect(pixels, colour);
         };
         if (slider.tickPosition & QSlider::TicksAbove) {
             mark(nearEdge + inset, nearEdge + length);
@@ -288,8 +305,8 @@ void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, con
     const QPointF start = toDevice.map(QPointF(caption.left() + captionGap, caption.top()));
     const QPointF snapped = toDevice.inverted().map(QPointF(std::ceil(start.x()), std::ceil(start.y())));
     painter->save();
-    painter->setPen(
-        box.palette.color(box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    painter->setPen(box.palette.color(
+        box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
     painter->drawText(QRectF(snapped, QPointF(caption.right() + 1, caption.bottom() + 1)),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, box.text);
     painter->restore();

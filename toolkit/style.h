@@ -9,6 +9,8 @@ class QStyleOptionSlider;
 
 namespace toolkit {
 
+class DevicePixels;
+
 // Qt's Fusion, whatever style the environment asks for, with what the
 // program's players know from the system it comes from and what reads on
 // dark desktops: a thumb 20 pixels long; the slider's marks and edges at 3:1
@@ -30,11 +32,11 @@ public:
 
 private:
     void drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const;
-    // Both in device pixels, into which `toDevice` takes the slider's logical ones.
+    // Both with the painter in device pixels.
     void drawGroove(
-        const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const;
+        const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const;
     void drawMarks(
-        const QStyleOptionSlider& slider, const QTransform& toDevice, QPainter* painter, const QWidget* widget) const;
+        const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const;
     void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const;
     // The slider's palette with a window colour whose darkening, as Fusion
     // draws the slider's edges, stands out from the real one. Kept for as long
