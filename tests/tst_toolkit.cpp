@@ -11,19 +11,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +123,31 @@ private:
     bool closed_ = false;
 };
 
+// Where a group box's frame or a panel's stands in the control.
+QRect frameRect(QWidget& control)
+{
+    if (!qobject_cast<QGroupBox*>(&control)) {
+        return control.rect();
+    }
+    QStyleOptionGroupBox option;
+    option.initFrom(&control);
+    return control.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &control);
+}
+
+// Qt's own frame for a group box, etched, or for a panel, raised, at a ratio of 1.
+QImage systemFrame(QWidget& control)
+{
+    QImage frame(frameRect(control).size(), QImage::Format_RGB32);
+    frame.fill(control.palette().color(QPalette::Window));
+    QPainter painter(&frame);
+    if (qobject_cast<QGroupBox*>(&control)) {
+        qDrawShadeRect(&painter, frame.rect(), control.palette(), true, 1, 0);
+    } else {
+        qDrawShadePanel(&painter, frame.rect(), control.palette(), false, 1);
+    }
+    return frame;
+}
+
 void showActive(toolkit::Form& form)
 {
     form.showCentred();
@@ -173,6 +202,8 @@ private slots:
     void minimisedMessageComesBackWithTheGame();
     void messageCentredOnTheMainWindowsScreen();
     void messageSinkTakesTheMessages();
+    void framesAsAtARatioOfOne_data();
+    void framesAsAtARatioOfOne();
     void focusFrameStandsOutUnderAnyPalette_data();
     void focusFrameStandsOutUnderAnyPalette();
     void wholeDeviceLength_data();
@@ -997,6 +1028,61 @@ void TestToolkit::messageSinkTakesTheMessages()
     toolkit::replaceMessageSink(std::move(previous));
 
     QCOMPARE(seen, (QStringList{"plain|tst_toolkit|Hallo", "information|Informationen|Über"}));
+}
+
+void TestToolkit::framesAsAtARatioOfOne_data()
+{
+    QTest::addColumn<bool>("groupBox");
+    QTest::addColumn<double>("ratio");
+
+    for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        QTest::addRow("group box at %g", ratio) << true << ratio;
+        QTest::addRow("panel at %g", ratio) << false << ratio;
+    }
+}
+
+// A group box's frame and a panel's, drawn at any ratio, are Qt's own at a
+// ratio of 1 with every line as wide as a line of one logical pixel, from the
+// frame's edges on whole device pixels inwards.
+void TestToolkit::framesAsAtARatioOfOne()
+{
+    QFETCH(bool, groupBox);
+    QFETCH(double, ratio);
+
+    toolkit::Form form{testFormSettings};
+    const Bounds bounds{8, 8, 121, 91};
+    QWidget& control =
+        groupBox ? *form.add<toolkit::GroupBox>(bounds, "")->widget() : *form.add<toolkit::Panel>(bounds)->widget();
+    QImage shown((QSizeF(control.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    control.render(&shown);
+    const QImage system = systemFrame(control);
+    const QRect frame = frameRect(control);
+    const QRect pixels(QPoint(toolkit::deviceEdge(frame.left() * ratio), toolkit::deviceEdge(frame.top() * ratio)),
+        QPoint(toolkit::deviceEdge((frame.right() + 1) * ratio) - 1,
+            toolkit::deviceEdge((frame.bottom() + 1) * ratio) - 1));
+    const int line = toolkit::lineWidth(ratio);
+    // The pixel of Qt's frame a device pixel shows, `at` from the frame's start
+    // on a side of `length` device pixels: the frame's lines lie within two
+    // logical pixels of its edges, and along its middle it is the same all the way.
+    const auto systemPixel = [&](int at, int length, int systemLength) {
+        return at < 2 * line          ? at / line
+            : at >= length - 2 * line ? systemLength - 2 + (at - (length - 2 * line)) / line
+                                      : 2;
+    };
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QPoint from(
+                systemPixel(x, pixels.width(), system.width()), systemPixel(y, pixels.height(), system.height()));
+            if (shown.pixel(pixels.topLeft() + QPoint(x, y)) != system.pixel(from)) {
+                QFAIL(qPrintable(QString("device pixel (%1, %2) of the frame is not Qt's pixel (%3, %4)")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(from.x())
+                                     .arg(from.y())));
+            }
+        }
+    }
 }
 
 void TestToolkit::focusFrameStandsOutUnderAnyPalette_data()

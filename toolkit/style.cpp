@@ -2,13 +2,14 @@
 
 #include "devicepixels.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,16 @@ public:
     }
     // A line of one logical pixel's width.
     int line() const { return line_; }
+    // A line along each edge of a rectangle of device pixels: the top and the
+    // left in one colour, the bottom and the right, with the two corners where
+    // the colours meet, in the other.
+    void shade(const QRect& pixels, const QColor& topLeft, const QColor& bottomRight) const
+    {
+        painter_.fillRect(QRect(pixels.left(), pixels.top(), pixels.width() - line_, line_), topLeft);
+        painter_.fillRect(QRect(pixels.left(), pixels.top(), line_, pixels.height() - line_), topLeft);
+        painter_.fillRect(QRect(pixels.left(), pixels.bottom() - line_ + 1, pixels.width(), line_), bottomRight);
+        painter_.fillRect(QRect(pixels.right() - line_ + 1, pixels.top(), line_, pixels.height()), bottomRight);
+    }
 
 private:
     QPainter& painter_;
@@ -137,6 +148,11 @@ void Style::drawPrimitive(
 void Style::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); element == CE_ShapedFrame && frame &&
+        frame->frameShape == QFrame::Panel && frame->lineWidth == 1 && frame->state & State_Raised) {
+        drawRaisedPanel(*frame, painter);
+        return;
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element == CE_PushButton && option->state & State_HasFocus) {
         QStyleOptionFocusRect focus;
@@ -287,12 +303,29 @@ QRect Style::subControlRect(
     }
 }
 
+// The frames Qt draws for a panel and a group box, light above and left and
+// dark below and right, drawn here as at a ratio of 1 with each line on whole
+// device pixels: from a ratio of 1.5 on, Qt's lines are two pixels wide and
+// meet at a slant in the corners, and are stroked pixel by pixel.
+void Style::drawRaisedPanel(const QStyleOptionFrame& panel, QPainter* painter) const
+{
+    const DevicePixels device(*painter);
+    device.shade(device(panel.rect), panel.palette.light().color(), panel.palette.dark().color());
+}
+
 void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const
 {
     // A box squeezed below half its caption's height has no frame left to draw.
     const QRect frame = subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget);
     if (!frame.isEmpty()) {
-        qDrawShadeRect(painter, frame, box.palette, true, 1, 0);
+        // Etched: a dark outline within a light one, one line down and right.
+        const DevicePixels device(*painter);
+        const QRect outer = device(frame);
+        const int line = device.line();
+        const QColor dark = box.palette.dark().color();
+        const QColor light = box.palette.light().color();
+        device.shade(outer, dark, light);
+        device.shade(outer.adjusted(line, line, -line, -line), light, dark);
     }
     const QRect caption = subControlRect(CC_GroupBox, &box, SC_GroupBoxLabel, widget);
     if (caption.isEmpty()) {

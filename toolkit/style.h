@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 
+class QStyleOptionFrame;
 class QStyleOptionGroupBox;
 class QStyleOptionSlider;
 
@@ -37,6 +38,7 @@ private:
         const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const;
     void drawMarks(
         const QStyleOptionSlider& slider, const DevicePixels& device, QPainter* painter, const QWidget* widget) const;
+    void drawRaisedPanel(const QStyleOptionFrame& panel, QPainter* painter) const;
     void drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, const QWidget* widget) const;
     // The slider's palette with a window colour whose darkening, as Fusion
     // draws the slider's edges, stands out from the real one. Kept for as long
