@@ -4,10 +4,12 @@
 # new window as 2 and makes fractional once the window is mapped, then others
 # set while the game runs. Each time the board is drawn anew for the scale,
 # read off the screen in device pixels: every cell outline one width, every
-# gap between cells one width, the cells as the game left them; and the
-# window's picture, as the game hands it to KWin, is a whole number of
-# device pixels, which KWin shows without scaling it. Last the game goes to a
-# second output of another scale and comes back, and keeps its client area.
+# gap between cells one width, every cell's inside as wide as the game draws
+# it, the cells as the game left them, each of the slider's marks as thick as
+# a logical pixel is wide; and the window's picture, as the game
+# hands it to KWin, is a whole number of device pixels, which KWin shows
+# without scaling it. Last the game goes to a second output of another scale
+# and comes back, and keeps its client area.
 #   scales.sh PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -26,9 +28,12 @@ set_scale() {
     scale_is() { outputs | grep -qx "$name $1"; }
     eventually 10 "KWin's output $name takes the scale $1" scale_is "$1"
 }
-# board_at SCALE ROW: whether the screen shows the 8 × 8 board with cells as
-# far apart as the scale makes them, to a device pixel, each of its outlines one
-# width and each of its gaps one width, and ROW as its first row and column.
+# board_at SCALE ROW [INSIDES]: whether the screen shows the 8 × 8 board with
+# cells as far apart as the scale makes them, to a device pixel, each of its
+# outlines one width and each of its gaps one width, and ROW as its first row
+# and column; unless INSIDES is "loose", also each cell's inside as wide as the
+# game draws it: all one width where a cell of 50 logical pixels is a whole
+# number of device pixels, else of two widths a pixel apart.
 board_at() {
     desktop_screenshot "$work/screen.png" || return 1
     /usr/bin/python3 "$(dirname "$0")/board_grid.py" "$work/screen.png" 8 >"$work/grid" || return 1
@@ -40,6 +45,51 @@ board_at() {
             { echo "$direction: cells $pitch device pixels apart" >&2; return 1; }
         [[ $outlines != *,* && $gaps != *,* && $cells == "$2" ]] ||
             { echo "$direction: outlines $outlines, insides $insides, gaps $gaps, cells $cells" >&2; return 1; }
+        [[ ${3:-} == loose ]] || awk -v s="$1" -v i="$insides" 'BEGIN {
+            n = split(i, width, ","); whole = 50 * s == int(50 * s)
+            exit !(n <= (whole ? 1 : 2) && width[n] - width[1] <= 1)}' ||
+            { echo "$direction: at $1 the insides are $insides, not as the game draws them" >&2; return 1; }
+    done
+}
+
+# place_client SCALE X Y: the game's client area moved to X, Y in logical
+# pixels, on whole device pixels at the scale, and the screen showing it there:
+# the board's first cell's inside past its outline from the client area's corner.
+place_client() {
+    on_window Kippfeld "const c = w.clientGeometry, f = w.frameGeometry;
+        w.frameGeometry = {x: f.x + $2 - c.x, y: f.y + $3 - c.y, width: f.width, height: f.height}" >/dev/null
+    # KWin's sums of logical pixels may miss by a rounding error.
+    placed() {
+        local at
+        at=$(on_window Kippfeld 'PRINT(w.clientGeometry.x + " " + w.clientGeometry.y)')
+        awk -v x="$1" -v y="$2" '{exit !(($1 - x) ^ 2 + ($2 - y) ^ 2 < 1e-12)}' <<<"$at" ||
+            { echo "the client area stands at $at" >&2; return 1; }
+    }
+    eventually 10 "the client area moves to $2, $3" placed "$2" "$3"
+    local board
+    board=$(awk -v s="$1" -v x="$2" -v y="$3" 'BEGIN {
+        line = s < 1.5 ? 1 : int(s + 0.5); printf "board %d %d", x * s + line, y * s + line}')
+    shown() {
+        desktop_screenshot "$work/screen.png" &&
+            /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/board_grid.py" "$work/screen.png" 8 >"$work/grid" &&
+            [[ $(head -n 1 "$work/grid") == "$1" ]] || { echo "the screen shows the $(head -n 1 "$work/grid")" >&2; return 1; }
+    }
+    eventually 10 "the screen shows the board at $2, $3" shown "$board"
+}
+
+# marks_even SCALE X Y: whether the last picture of the screen shows, with the
+# client area at X, Y, each of the slider's 15 marks on either side as thick
+# as a line of one logical pixel, read down their middle.
+marks_even() {
+    local line column runs
+    line=$(awk -v s="$1" 'BEGIN {print s < 1.5 ? 1 : int(s + 0.5)}')
+    # The slider stands at 410, 48 in the client area, 45 × 329 logical pixels.
+    for column in 413 451; do
+        runs=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/column_runs.py" "$work/screen.png" \
+            $(awk -v s="$1" -v x="$(($2 + column))" -v y="$3" 'BEGIN {
+                top = (y + 48) * s; print int((x + 0.5) * s), (top == int(top) ? top : int(top) + 1), int((y + 377) * s) - 1}'))
+        [[ $runs == "$(printf "$line %.0s" {1..15} | sed 's/ $//')" ]] ||
+            { echo "at $1 the marks down column $column are ${runs:-none} device pixels thick" >&2; return 1; }
     done
 }
 
@@ -75,15 +125,30 @@ read -r _ left top <"$work/grid"
 fake_input "move $(awk "BEGIN {print int($left / 1.25 + 20)}") $(awk "BEGIN {print int($top / 1.25 + 20)}")" \
     "press 272" "release 272"
 eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
-# At 2 the output is 640 × 512 logical pixels: the window goes to its top-left
-# corner, where it fits at any scale.
-on_window Kippfeld 'const f = w.frameGeometry; w.frameGeometry = {x: 0, y: 0, width: f.width, height: f.height}' >/dev/null
+# KWin keeps the window's place in logical pixels, as it reckoned it at the
+# scale before, and its edges may then fall between device pixels: at each
+# scale the client area goes to 40, 40, on whole device pixels at any scale,
+# where the window fits even at 2 (the output 640 × 512 logical pixels).
+# At 1.75 KWin 6.3, drawing in software as here, shows a window that stands on
+# whole device pixels with one column of the board's doubled (at every such
+# place tried; at places between device pixels it showed the game's own): the
+# insides there are read as loosely as the pitch.
 for scale in 1.5 1.75 2 1 1.25; do
     set_scale "$scale"
+    place_client "$scale" 40 40
+    insides=as_drawn
+    [[ $scale != 1.75 ]] || insides=loose
     eventually 10 "the window is a whole number of device pixels at $scale" one_to_one "$scale"
-    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
-    pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';')"
+    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY "$insides"
+    marks_even "$scale" 40 40 || fail "the slider's marks are uneven at $scale"
+    pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';') the slider's marks even"
 done
+# Half a logical pixel on, at 2: a whole device pixel on.
+set_scale 2
+place_client 2 40.5 40.5
+eventually 10 "the board stays even half a logical pixel on, at 2" board_at 2 RRYYYYYY
+pass "at 2, the client area at 40.5, 40.5: $(sed 1d "$work/grid" | tr '\n' ';')"
+set_scale 1.25
 
 # To the second output, at 1.5, and back to the first, at 1.25: the client area
 # keeps its size, and the window is fitted anew to each scale.
