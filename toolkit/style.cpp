@@ -318,7 +318,7 @@ void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, con
     // A box squeezed below half its caption's height has no frame left to draw.
     const QRect frame = subControlRect(CC_GroupBox, &box, SC_GroupBoxFrame, widget);
     if (!frame.isEmpty()) {
-        // Etched: a dark outline within a light one, one line down and right.
+        // Etched: a dark outline and, one line down and right of it, a light one.
         const DevicePixels device(*painter);
         const QRect outer = device(frame);
         const int line = device.line();
