@@ -129,10 +129,12 @@ eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
 # scale before, and its edges may then fall between device pixels: at each
 # scale the client area goes to 40, 40, on whole device pixels at any scale,
 # where the window fits even at 2 (the output 640 × 512 logical pixels).
-# At 1.75 KWin 6.3, drawing in software as here, shows a window that stands on
-# whole device pixels with one column of the board's doubled (at every such
-# place tried; at places between device pixels it showed the game's own): the
-# insides there are read as loosely as the pitch.
+# At 1.75 KWin 6.3, compositing with QPainter as it does here, shows a window
+# that stands on whole device pixels with one column of the board's doubled
+# (at every such place tried; at places between device pixels it showed the
+# game's own): it scales by the output's size over its logical size rounded
+# to whole logical pixels, 1280 / 731. The insides there are read as loosely
+# as the pitch.
 for scale in 1.5 1.75 2 1 1.25; do
     set_scale "$scale"
     place_client "$scale" 40 40
