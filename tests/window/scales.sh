@@ -14,6 +14,11 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 kwin_outputs=2
+# KWin's compositor here, QPainter's (there is no GPU), maps an output's logical
+# pixels to its device pixels by its logical size rounded to whole pixels: at
+# 1.75, 1280 device pixels to 731 logical, which doubles a column of a window
+# on whole device pixels. These outputs are whole logical pixels at each scale.
+kwin_output_size=1260x1050
 source "$(dirname "$0")/desktops/kwin_wayland.sh" wayland
 
 # outputs: KWin's outputs as kscreen-doctor lists them, one "NAME SCALE" a line.
@@ -28,12 +33,12 @@ set_scale() {
     scale_is() { outputs | grep -qx "$name $1"; }
     eventually 10 "KWin's output $name takes the scale $1" scale_is "$1"
 }
-# board_at SCALE ROW [INSIDES]: whether the screen shows the 8 × 8 board with
-# cells as far apart as the scale makes them, to a device pixel, each of its
-# outlines one width and each of its gaps one width, and ROW as its first row
-# and column; unless INSIDES is "loose", also each cell's inside as wide as the
-# game draws it: all one width where a cell of 50 logical pixels is a whole
-# number of device pixels, else of two widths a pixel apart.
+# board_at SCALE ROW: whether the screen shows the 8 × 8 board with cells as
+# far apart as the scale makes them, to a device pixel, each of its outlines one
+# width and each of its gaps one width, each cell's inside as wide as the game
+# draws it (all one width where a cell of 50 logical pixels is a whole number
+# of device pixels, else of two widths a pixel apart), and ROW as its first row
+# and column.
 board_at() {
     desktop_screenshot "$work/screen.png" || return 1
     /usr/bin/python3 "$(dirname "$0")/board_grid.py" "$work/screen.png" 8 >"$work/grid" || return 1
@@ -45,7 +50,7 @@ board_at() {
             { echo "$direction: cells $pitch device pixels apart" >&2; return 1; }
         [[ $outlines != *,* && $gaps != *,* && $cells == "$2" ]] ||
             { echo "$direction: outlines $outlines, insides $insides, gaps $gaps, cells $cells" >&2; return 1; }
-        [[ ${3:-} == loose ]] || awk -v s="$1" -v i="$insides" 'BEGIN {
+        awk -v s="$1" -v i="$insides" 'BEGIN {
             n = split(i, width, ","); whole = 50 * s == int(50 * s)
             exit !(n <= (whole ? 1 : 2) && width[n] - width[1] <= 1)}' ||
             { echo "$direction: at $1 the insides are $insides, not as the game draws them" >&2; return 1; }
@@ -128,20 +133,12 @@ eventually 10 "a press turns the corner's block" board_at 1.25 RRYYYYYY
 # KWin keeps the window's place in logical pixels, as it reckoned it at the
 # scale before, and its edges may then fall between device pixels: at each
 # scale the client area goes to 40, 40, on whole device pixels at any scale,
-# where the window fits even at 2 (the output 640 × 512 logical pixels).
-# At 1.75 KWin 6.3, compositing with QPainter as it does here, shows a window
-# that stands on whole device pixels with one column of the board's doubled
-# (at every such place tried; at places between device pixels it showed the
-# game's own): it scales by the output's size over its logical size rounded
-# to whole logical pixels, 1280 / 731. The insides there are read as loosely
-# as the pitch.
+# where the window fits even at 2 (the output 630 × 525 logical pixels).
 for scale in 1.5 1.75 2 1 1.25; do
     set_scale "$scale"
     place_client "$scale" 40 40
-    insides=as_drawn
-    [[ $scale != 1.75 ]] || insides=loose
     eventually 10 "the window is a whole number of device pixels at $scale" one_to_one "$scale"
-    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY "$insides"
+    eventually 10 "the board is drawn anew, even, at $scale" board_at "$scale" RRYYYYYY
     marks_even "$scale" 40 40 || fail "the slider's marks are uneven at $scale"
     pass "at $scale, set while the game ran: $(sed 1d "$work/grid" | tr '\n' ';') the slider's marks even"
 done

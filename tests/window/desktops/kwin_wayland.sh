@@ -6,6 +6,8 @@
 # the state of its windows.
 #   source desktops/kwin_wayland.sh wayland|xcb
 kwin_platform=$1
+# Each output's size in device pixels, unless the test names another.
+kwin_output_size=${kwin_output_size:-1280x1024}
 offers=(close minimise maximise move)
 other_program="Anderes Programm"
 # Where the program cannot place its windows, KWin places a dialog over the window it belongs to.
@@ -16,8 +18,9 @@ desktop_start() {
     # KWin's settings and caches go to a home of the test's own.
     use_private_home
     # With kwin_outputs=2, two outputs side by side.
-    local outputs=${kwin_outputs:-1}
-    start_xvfb "$((1280 * outputs))x1024"
+    local outputs=${kwin_outputs:-1} width height
+    IFS=x read -r width height <<<"$kwin_output_size"
+    start_xvfb "$((width * outputs))x$height"
     start_session_bus
     # KWin's program carries a file capability that a container may not grant; a copy has none.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
@@ -36,7 +39,7 @@ desktop_start() {
     [[ $kwin_platform == xcb ]] && xwayland=(--xwayland)
     ((outputs == 1)) || output_count=(--output-count "$outputs")
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true" "$work/kwin_wayland" --x11-display "$DISPLAY" \
-        --width 1280 --height 1024 "${output_count[@]}" --socket kippfeld-kwin --no-lockscreen "${xwayland[@]}" \
+        --width "$width" --height "$height" "${output_count[@]}" --socket kippfeld-kwin --no-lockscreen "${xwayland[@]}" \
         >"$work/kwin.log" 2>&1 &
     kwin_pid=$!
     started_pids+=("$kwin_pid")
@@ -49,7 +52,7 @@ desktop_start() {
     mapfile -t windows < <(xwininfo -root -children | grep -oE '0x[0-9a-f]+ "KDE Wayland Compositor' | cut -d' ' -f1 | sort)
     kwin_output=${windows[0]}
     for ((i = 1; i < ${#windows[@]}; ++i)); do
-        xdotool windowmove "${windows[i]}" $((1280 * i)) 0
+        xdotool windowmove "${windows[i]}" $((width * i)) 0
     done
     kwin_host=$DISPLAY
     if [[ $kwin_platform == xcb ]]; then
@@ -164,7 +167,7 @@ desktop_window() {
 }
 
 desktop_work_area() {
-    echo 0 0 1280 1024
+    echo 0 0 "${kwin_output_size%x*}" "${kwin_output_size#*x}"
 }
 
 desktop_move() {
