@@ -112,8 +112,8 @@ QString ungleichmaessig(TForm1& form)
     const qreal ratio = form.widget()->devicePixelRatioF();
     const QImage picture = form.Image1->canvas().picture().convertToFormat(QImage::Format_RGB32);
     // What the window's own picture holds, as painted piece by piece.
-    const QImage shown = form.widget()->screen()->grabWindow(form.widget()->winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown =
+        form.widget()->screen()->grabWindow(form.widget()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (picture.size() != (QSizeF(400, 400) * ratio).toSize()) {
         return QString("the picture has %1 × %2 pixels at the ratio %3")
             .arg(picture.width())
@@ -150,8 +150,8 @@ QString ungleichmaessig(TForm1& form)
         }
         QSet<int> umrisse, luecken;
         for (int zelle = 0; zelle < form.groesse; ++zelle) {
-            const QString folge = QString(laeufe.at(4 * zelle).first) + laeufe.at(4 * zelle + 2).first +
-                laeufe.at(4 * zelle + 3).first;
+            const QString folge =
+                QString(laeufe.at(4 * zelle).first) + laeufe.at(4 * zelle + 2).first + laeufe.at(4 * zelle + 3).first;
             if (folge != "BBW") {
                 return QString("cell %1 is not outline, inside, outline, gap").arg(zelle + 1);
             }
@@ -655,8 +655,7 @@ void TestKippfeldU::noFrameLineCrossesACount_data()
     QTest::addColumn<QString>("widest");
 
     QTest::newRow("four-digit moves in their box") << Getter([](TForm1& f) { return f.anzLabel->widget(); }) << "1000";
-    QTest::newRow("the size in the slider's box") << Getter([](TForm1& f) { return f.groesseLabel->widget(); })
-                                                  << "20";
+    QTest::newRow("the size in the slider's box") << Getter([](TForm1& f) { return f.groesseLabel->widget(); }) << "20";
 }
 
 // At the count's height its box shows nothing but its background, beside
@@ -711,8 +710,10 @@ void TestKippfeldU::groupBoxCaptions()
     option.initFrom(groupBox);
     option.text = groupBox->title();
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect room = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, groupBox);
-    const QRect frame = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, groupBox);
+    const QRect room =
+        groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, groupBox);
+    const QRect frame =
+        groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, groupBox);
     QVERIFY2(room.top() < frame.top() && frame.top() <= room.bottom(), "the frame's top runs through the caption");
 
     const QRect pixels(QPoint(qCeil(room.left() * ratio), qCeil(room.top() * ratio)),
@@ -724,11 +725,14 @@ void TestKippfeldU::groupBoxCaptions()
         painter.scale(ratio, ratio);
         painter.setFont(groupBox->font());
         painter.setPen(groupBox->palette().color(QPalette::WindowText));
-        const QPointF start(std::ceil((room.left() + 2) * ratio) - pixels.left(), std::ceil(room.top() * ratio) - pixels.top());
-        painter.drawText(QRectF(start / ratio, QSizeF(pixels.size()) / ratio), Qt::AlignLeft | Qt::AlignTop, groupBox->title());
+        const QPointF start(
+            std::ceil((room.left() + 2) * ratio) - pixels.left(), std::ceil(room.top() * ratio) - pixels.top());
+        painter.drawText(
+            QRectF(start / ratio, QSizeF(pixels.size()) / ratio), Qt::AlignLeft | Qt::AlignTop, groupBox->title());
     }
     QVERIFY2(shown.copy(pixels) == expected,
-        "the caption shows more than its text on the window's colour, or its text elsewhere than from a whole device pixel");
+        "the caption shows more than its text on the window's colour, or its text elsewhere than from a whole device "
+        "pixel");
     // And the frame line is there, beside the caption.
     const int line = qFloor((frame.top() + 0.5) * ratio);
     QVERIFY(shown.pixelColor(pixels.left() - 1, line) != groupBox->palette().color(QPalette::Window));
@@ -999,8 +1003,9 @@ void TestKippfeldU::boardFollowsThePixelRatio()
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     QVERIFY(bildZeigtBrett(*form));
     if (schritt < 0) {
-        QCOMPARE(roteZellen(*form), (Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4},
-                                        {5, 5}, {6, 3}, {6, 4}, {6, 5}}));
+        QCOMPARE(roteZellen(*form),
+            (Zellen{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}, {6, 3}, {6, 4},
+                {6, 5}}));
         QCOMPARE(text(form->anzLabel), QString("2"));
     } else {
         QCOMPARE(brett(*form), ersteMischungBei8Brett);

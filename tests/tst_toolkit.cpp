@@ -1133,8 +1133,6 @@ void TestToolkit::focusFrameStandsOutUnderAnyPalette()
     QVERIFY2(strongest >= 3.0, qPrintable(QString("the focus reads at %1:1").arg(strongest)));
 }
 
-// The measure every contrast test here takes, against figures that WCAG's
-// formula gives and contrast checkers publish.
 void TestToolkit::wholeDeviceLength_data()
 {
     QTest::addColumn<int>("length");
@@ -1161,6 +1159,8 @@ void TestToolkit::wholeDeviceLength()
     QCOMPARE(toolkit::wholeDeviceLength(length, ratio), whole);
 }
 
+// The measure every contrast test here takes, against figures that WCAG's
+// formula gives and contrast checkers publish.
 void TestToolkit::contrastAsWcagFiguresIt_data()
 {
     QTest::addColumn<QColor>("a");

@@ -338,8 +338,8 @@ void Style::drawGroupBox(const QStyleOptionGroupBox& box, QPainter* painter, con
     const QPointF start = toDevice.map(QPointF(caption.left() + captionGap, caption.top()));
     const QPointF snapped = toDevice.inverted().map(QPointF(std::ceil(start.x()), std::ceil(start.y())));
     painter->save();
-    painter->setPen(box.palette.color(
-        box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    painter->setPen(
+        box.palette.color(box.state & State_Enabled ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
     painter->drawText(QRectF(snapped, QPointF(caption.right() + 1, caption.bottom() + 1)),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, box.text);
     painter->restore();

@@ -33,6 +33,15 @@ set_scale() {
     scale_is() { outputs | grep -qx "$name $1"; }
     eventually 10 "KWin's output $name takes the scale $1" scale_is "$1"
 }
+# line_width SCALE: a line of one logical pixel in device pixels, as the game draws it.
+line_width() {
+    awk -v s="$1" 'BEGIN {print s < 1.5 ? 1 : int(s + 0.5)}'
+}
+# read_board: a picture of the screen, and the board read off it into the file grid.
+read_board() {
+    desktop_screenshot "$work/screen.png" &&
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/board_grid.py" "$work/screen.png" 8 >"$work/grid"
+}
 # board_at SCALE ROW: whether the screen shows the 8 × 8 board with cells as
 # far apart as the scale makes them, to a device pixel, each of its outlines one
 # width and each of its gaps one width, each cell's inside as wide as the game
@@ -40,8 +49,7 @@ set_scale() {
 # of device pixels, else of two widths a pixel apart), and ROW as its first row
 # and column.
 board_at() {
-    desktop_screenshot "$work/screen.png" || return 1
-    /usr/bin/python3 "$(dirname "$0")/board_grid.py" "$work/screen.png" 8 >"$work/grid" || return 1
+    read_board || return 1
     local direction outlines insides gaps cells pitch
     sed 1d "$work/grid" | while read -r direction _ outlines _ insides _ gaps _ cells; do
         # Outline, inside, outline and gap make a cell's pitch of 50 logical pixels.
@@ -72,12 +80,11 @@ place_client() {
     }
     eventually 10 "the client area moves to $2, $3" placed "$2" "$3"
     local board
-    board=$(awk -v s="$1" -v x="$2" -v y="$3" 'BEGIN {
-        line = s < 1.5 ? 1 : int(s + 0.5); printf "board %d %d", x * s + line, y * s + line}')
+    board=$(awk -v s="$1" -v x="$2" -v y="$3" -v line="$(line_width "$1")" 'BEGIN {
+        printf "board %d %d", x * s + line, y * s + line}')
     shown() {
-        desktop_screenshot "$work/screen.png" &&
-            /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/board_grid.py" "$work/screen.png" 8 >"$work/grid" &&
-            [[ $(head -n 1 "$work/grid") == "$1" ]] || { echo "the screen shows the $(head -n 1 "$work/grid")" >&2; return 1; }
+        read_board && [[ $(head -n 1 "$work/grid") == "$1" ]] ||
+            { echo "the screen shows the $(head -n 1 "$work/grid")" >&2; return 1; }
     }
     eventually 10 "the screen shows the board at $2, $3" shown "$board"
 }
@@ -87,7 +94,7 @@ place_client() {
 # as a line of one logical pixel, read down their middle.
 marks_even() {
     local line column runs
-    line=$(awk -v s="$1" 'BEGIN {print s < 1.5 ? 1 : int(s + 0.5)}')
+    line=$(line_width "$1")
     # The slider stands at 410, 48 in the client area, 45 × 329 logical pixels.
     for column in 413 451; do
         runs=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/column_runs.py" "$work/screen.png" \
