@@ -347,6 +347,8 @@ private slots:
     void cellSide();
     void imageShapeDecidesCellSide_data();
     void imageShapeDecidesCellSide();
+    void imageShowsItsBackgroundBeyondThePicture_data();
+    void imageShowsItsBackgroundBeyondThePicture();
     void sliderResetsEveryCellInUse();
     void everySliderNotificationResets_data();
     void everySliderNotificationResets();
@@ -1162,6 +1164,51 @@ void TestKippfeldU::imageShapeDecidesCellSide()
     QCOMPARE(form->Image1->canvas().pixel(zellBreite - 1, 5), toolkit::colors::white);
     QCOMPARE(form->Image1->canvas().pixel(zellBreite, 5), toolkit::colors::black);
     QVERIFY(bildZeigtBrett(*form));
+}
+
+void TestKippfeldU::imageShowsItsBackgroundBeyondThePicture_data()
+{
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("wider: beside the picture") << QSize(565, 441);  // image 500 × 400
+    QTest::newRow("higher: below the picture") << QSize(465, 541);  // image 400 × 500
+    QTest::newRow("both: beside it, below it and across the corner") << QSize(565, 541);  // image 500 × 500
+}
+
+// The picture keeps its first size as the window grows: the image, painted
+// anew, shows it pixel for pixel at its top-left corner and its own
+// background beyond it.
+void TestKippfeldU::imageShowsItsBackgroundBeyondThePicture()
+{
+    QFETCH(QSize, client);
+
+    QWidget* const bild = form->Image1->widget();
+    form->widget()->resize(client);
+    QTRY_COMPARE(bild->size(), client - QSize(65, 41));
+
+    // Painted as into the window, at the window's ratio.
+    const QImage gezeigt = bild->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage picture = form->Image1->canvas().picture();
+    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(400, 400));  // kept from the first draw
+    QCOMPARE(picture.devicePixelRatio(), gezeigt.devicePixelRatio());
+    picture.setDevicePixelRatio(1);
+    QImage soll(gezeigt.size(), QImage::Format_RGB32);
+    soll.fill(bild->palette().color(bild->backgroundRole()));
+    QPainter(&soll).drawImage(0, 0, picture);
+    for (int y = 0; y < soll.height(); ++y) {
+        for (int x = 0; x < soll.width(); ++x) {
+            if (gezeigt.pixel(x, y) != soll.pixel(x, y)) {
+                QFAIL(qPrintable(
+                    QString("at (%1, %2), %3 the picture of %4 × %5 device pixels, the image shows %6, not %7")
+                        .arg(x)
+                        .arg(y)
+                        .arg(picture.rect().contains(x, y) ? "on" : "beyond")
+                        .arg(picture.width())
+                        .arg(picture.height())
+                        .arg(gezeigt.pixelColor(x, y).name(), soll.pixelColor(x, y).name())));
+            }
+        }
+    }
 }
 
 void TestKippfeldU::sliderResetsEveryCellInUse()
