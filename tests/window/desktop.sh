@@ -35,6 +35,8 @@
 #   other_program the title of another program's window the desktop shows, if any
 #   hint_stands  where the message stands: work_area (centred on it),
 #                over_game (centred across the game) or anywhere
+#   states_read_after_change  true where desktop_recorded reads a state off the
+#                window once it has changed, not from what the desktop tells as it changes it
 source "$(dirname "$0")/lib.sh"
 desktop=$1 variant=$2 program=$3
 # shellcheck source=/dev/null
@@ -66,6 +68,21 @@ centred_on() {
     read -r ox oy ow oh <<<"$1"
     centred "$1" "$2" && ((2 * y + h - 2 * oy - oh <= 2 && 2 * oy + oh - 2 * y - h <= 2)) ||
         { echo "$w × $h at ($x, $y) is not centred on $ow × $oh at ($ox, $oy)" >&2; return 1; }
+}
+# put_in TITLE STATE WHAT: the window put in STATE (maximised, shaded) as its
+# title bar's button does (desktop_maximise, desktop_shade), and seen in it,
+# or fails with WHAT. The game answers such a state at once (it takes a
+# maximised window back, rolls a message down where it keeps the keys),
+# faster than a state can be read off a window after its change: where the
+# desktop's record reads it so, the game is held still meanwhile, and lets
+# the state be seen first.
+put_in() {
+    local hold=${states_read_after_change:-false}
+    desktop_record "$1"
+    if [[ $hold == true ]]; then kill -STOP "$(cat "$work/pid")"; fi
+    "desktop_${2%d}" "$1"
+    eventually 10 "$3" desktop_recorded "$1" "$2"
+    if [[ $hold == true ]]; then kill -CONT "$(cat "$work/pid")"; fi
 }
 
 desktop_start
@@ -152,14 +169,8 @@ fi
 if offers shade; then
     # Rolled up to its title bar the hint has no room for the keys. Where the
     # window manager keeps it active it comes back down at once; elsewhere a
-    # click on the game brings it back. The game answers faster than a
-    # property can be read after its change: held still meanwhile, it lets the
-    # roll-up be seen first.
-    desktop_record "$hint"
-    kill -STOP "$(cat "$work/pid")"
-    desktop_shade "$hint"
-    eventually 10 "the hint is rolled up" desktop_recorded "$hint" shaded
-    kill -CONT "$(cat "$work/pid")"
+    # click on the game brings it back.
+    put_in "$hint" shaded "the hint is rolled up"
     if [[ ${shaded_stays_active:-} != true ]]; then
         press_cell 3 3
     fi
@@ -209,9 +220,7 @@ pass "after the hint the counters follow the presses and the slider's key, read 
 size_before=$(frame Kippfeld | cut -d' ' -f3-4)
 size_kept() { [[ "$(frame Kippfeld | cut -d' ' -f3-4)" == "$size_before" ]] || { frame Kippfeld >&2; return 1; }; }
 if offers maximise; then
-    desktop_record Kippfeld
-    desktop_maximise Kippfeld
-    eventually 10 "the game is maximised" desktop_recorded Kippfeld maximised
+    put_in Kippfeld maximised "the game is maximised"
     eventually 10 "the maximised game goes back to its size" size_kept
 fi
 

@@ -14,6 +14,8 @@ hint_stands=work_area
 # They keep a shaded window active, its title bar taking the keys.
 [[ $window_manager == xfwm4 || $window_manager == kwin ]] && shaded_stays_active=true
 [[ $window_manager == none ]] || other_program="Anderes Programm"
+# A spy reads the state off the window's properties only after they have changed.
+states_read_after_change=true
 # The windows whose state is recorded, each with its own spy.
 declare -A recording
 
