@@ -14,6 +14,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
@@ -81,9 +83,7 @@ protected:
 // as Windows scales an icon it is handed only roughly.
 class ResourceIcons final : public AtEachScale {
 public:
-    static constexpr QLatin1StringView name{"toolkit::ResourceIcons"};
-
-    explicit ResourceIcons(QWidget& window) : AtEachScale(window) { setObjectName(name); }
+    using AtEachScale::AtEachScale;
     ~ResourceIcons() override { destroyIcons(); }
 
 private:
@@ -140,37 +140,30 @@ private:
     }
 };
 
-// Every main window that Qt shows through Windows gets the program's icons
-// and the least size Windows keeps.
-class ForEveryMainWindow final : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* const widget = static_cast<QWidget*>(watched);
-            if (widget->windowType() == Qt::Window &&
-                !widget->findChild<QObject*>(ResourceIcons::name, Qt::FindDirectChildrenOnly)) {
-                new ResourceIcons(*widget);
-                new LeastSize(*widget);
-            }
-        }
-        return false;
-    }
-};
-
 // Windows takes a window into a maximised or full-screen state otherwise
-// than the window systems of Linux: every window of the program goes through
-// them as these expect (windowstates.h).
+// than the window systems of Linux: the window goes through them as these
+// expect (windowstates.h).
 class StatesAsElsewhere final : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+public:
+    static constexpr QLatin1StringView name{"toolkit::StatesAsElsewhere"};
+
+    explicit StatesAsElsewhere(QWidget& window) : QObject(&window), window_(window)
     {
-        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
-            auto* const window = static_cast<QWidget*>(watched);
-            if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-                paintAgain(*window);
+        setObjectName(name);
+        window.installEventFilter(this);
+        rememberNormalGeometry();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            rememberNormalGeometry();
+        } else if (event->type() == QEvent::WindowStateChange) {
+            if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                paintAgain();
             } else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen) {
-                takeBackItsSize(*window);
+                takeBackNormalGeometry();
             }
         }
         return false;
@@ -179,24 +172,66 @@ protected:
 private:
     // Windows resizes and paints a window before it tells of its new state:
     // it is painted again once the state is known.
-    static void paintAgain(QWidget& window) { window.update(); }
+    void paintAgain() { window_.update(); }
 
-    // Qt ends a full screen with the frame the window had before, but
-    // bounded by the window's least and largest sizes grown by the margins of
-    // the full screen's frame, which are thinner: a window of a fixed size, as
-    // a message, comes back smaller by the difference, unless Qt places it
-    // anew as it shows it again, which it leaves to a program that placed it.
-    static void takeBackItsSize(QWidget& window)
+    // Windows has no full-screen state: Qt's platform takes a window whose
+    // client area covers its screen for full screen, and tells of the state
+    // after the geometry. So the geometry to go back to is the last one in no
+    // state that covers no screen; while Qt ends a state, the window's
+    // QWindow is still in it.
+    void rememberNormalGeometry()
     {
-        window.resize(window.size().expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
+        const QWindow* const window = window_.windowHandle();
+        if (window && window->windowStates() == Qt::WindowNoState &&
+            window->geometry() != window->screen()->geometry()) {
+            normal_ = window->geometry();
+        }
+    }
+
+    // Qt ends a full screen it set with the frame the window had before,
+    // but bounded by the window's least and largest sizes grown by the
+    // margins of the full screen's frame, which are thinner: a window of a
+    // fixed size, as a message, comes back smaller by the difference. One it
+    // did not set, as a window manager's under Wine 10, it ends with the
+    // window as large as the screen, which Wine then keeps in the window
+    // manager's full screen.
+    void takeBackNormalGeometry()
+    {
+        if (normal_.isValid() && window_.geometry() != normal_) {
+            window_.setGeometry(normal_);
+        }
+    }
+
+    QWidget& window_;
+    QRect normal_;
+};
+
+// Every window that Qt shows through Windows goes through its states as on
+// Linux; every main window also gets the program's icons and the least size
+// Windows keeps.
+class ForEveryWindow final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* const widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() &&
+                !widget->findChild<QObject*>(StatesAsElsewhere::name, Qt::FindDirectChildrenOnly)) {
+                new StatesAsElsewhere(*widget);
+                if (widget->windowType() == Qt::Window) {
+                    new ResourceIcons(*widget);
+                    new LeastSize(*widget);
+                }
+            }
+        }
+        return false;
     }
 };
 
 void fitWindowsToTheSystem()
 {
     if (QGuiApplication::platformName() == QLatin1String("windows")) {
-        qApp->installEventFilter(new ForEveryMainWindow);
-        qApp->installEventFilter(new StatesAsElsewhere);
+        qApp->installEventFilter(new ForEveryWindow);
     }
 }
 Q_COREAPP_STARTUP_FUNCTION(fitWindowsToTheSystem)
