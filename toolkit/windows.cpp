@@ -1,8 +1,8 @@
-// What Windows is told beyond what Qt tells it: a modal dialog disables its
-// owner, as Windows' own dialogs do; a window's icon comes from the program
-// file's icon resource at the size its monitor's scale asks for, and its
-// least size is the one Windows keeps; a window goes into a maximised or
-// full-screen state and back as on Linux; the error that keeps the program
+// What Windows is told beyond what Qt tells it: a minimised modal dialog
+// comes back as its disabled owner gets the focus; a window's icon comes from
+// the program file's icon resource at the size its monitor's scale asks for,
+// and its least size is the one Windows keeps; a window goes into a maximised
+// or full-screen state and back as on Linux; the error that keeps the program
 // from opening a window reaches the player in a message box; and the tick
 // counter is the system's own.
 #include "windowsystem.h"
@@ -35,26 +35,21 @@ HWND handleOf(const QWidget& window)
     return reinterpret_cast<HWND>(window.winId());
 }
 
-// The owner takes no input while the dialog is open, as Windows has it for
-// its own dialogs: a click on it, or on its task, brings the dialog forward.
-// It is enabled again while the dialog still has the keyboard, so that
-// Windows gives the keyboard back to it.
+// Qt disables the owner while the dialog is open, as Windows has it for its
+// own dialogs, and enables it again before the dialog hides, so that Windows
+// gives the keyboard back to it; it hands the focus that the disabled owner
+// gets, by a click on it or on its task, on to the dialog, but leaves a
+// minimised dialog minimised.
 class WindowsModalSession final : public FocusFollowingSession {
 public:
     WindowsModalSession(QWidget& owner, QDialog& dialog) : FocusFollowingSession(owner, dialog)
     {
-        EnableWindow(handleOf(owner), FALSE);
-        // Qt hands the focus that the disabled owner gets on to the dialog,
-        // but leaves a minimised dialog minimised.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
             if (focus && focus == dialog_.windowHandle() && dialog_.isMinimized()) {
                 bringBack();
             }
         });
     }
-    ~WindowsModalSession() override { answered(); }
-
-    void answered() override { EnableWindow(handleOf(owner_), TRUE); }
 };
 
 // What a window takes from Windows at its scale, anew as it is shown and
