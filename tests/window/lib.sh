@@ -208,8 +208,10 @@ keys_go_to() {
         { echo "the keys go to window '$focus'" >&2; return 1; }
 }
 
-# geometry WINDOW: "x y width height" of the client area on the screen.
+# geometry WINDOW: "x y width height" of the client area on the screen. With
+# no window, xwininfo would wait for a click on one.
 geometry() {
+    [[ -n $1 ]] || { echo "no window to read the geometry of" >&2; return 1; }
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                              /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }

@@ -104,10 +104,7 @@ grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder"/licenses/*.txt || fail "no lic
 pass "the zip holds the game's licence, Qt's LGPL with its source and configure line, the notices of what Qt builds in and GCC's runtime exception"
 
 # Wine, as a player's Windows: its bridge to the Linux desktop's menus is none of Windows.
-use_private_home
-start_xvfb 1280x1024
-openbox >"$work/wm.log" 2>&1 &
-started_pids+=($!)
+start_screen
 start_wine
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 user=$(basename "$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public)")
@@ -125,6 +122,11 @@ snapshot() {
 # value ROOT NAME: a value of the game's uninstall entry under HKCU or HKLM.
 value() {
     { wine reg query "$1\\$key" /v "$2" 2>/dev/null || true; } | tr -d '\r' | sed -n "s/^    $2    REG_[A-Z]*    //p"
+}
+
+# uninstall_from ROOT: runs, silently, the uninstaller the game's entry under HKCU or HKLM names.
+uninstall_from() {
+    wine "$(value "$1" QuietUninstallString | sed 's/^"\(.*\)" .*/\1/')" /S
 }
 
 # expect_entry ROOT FOLDER: the entry under installed apps for the game installed in FOLDER (Windows' path).
@@ -221,8 +223,7 @@ while read -r library; do
 done < <(cd "$folder" && find . -name '*.dll')
 pass "the game started as its shortcut starts it shows its board and loads every library the folder holds"
 
-uninstall=$(value HKCU QuietUninstallString)
-wine "$(sed 's/^"\(.*\)" .*/\1/' <<<"$uninstall")" /S
+uninstall_from HKCU
 expect_removed before
 pass "the uninstaller removed the game, its shortcut and its entry; its copy went at the next start"
 
@@ -232,7 +233,6 @@ wine "$setup" /S /AllUsers
 wineserver -w
 expect_installed "C:\\Program Files\\Kippfeld" HKLM "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 [[ -z "$(value HKCU DisplayName)" ]] || fail "installed for all users, the game has an entry for the player alone"
-uninstall=$(value HKLM QuietUninstallString)
-wine "$(sed 's/^"\(.*\)" .*/\1/' <<<"$uninstall")" /S
+uninstall_from HKLM
 expect_removed before_all
 pass "for all users: installed in Program Files with the shortcut and entry of all users, and removed again"

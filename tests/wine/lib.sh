@@ -2,6 +2,15 @@
 # as Windows is for the game, whose wineserver, with every program it runs,
 # ends with the test. Sourced after tests/window/lib.sh.
 
+# start_screen: a home of the test's own and an X server of 1280 × 1024 with
+# Openbox, whose frames the windows of Wine's programs get as under a desktop.
+start_screen() {
+    use_private_home
+    start_xvfb 1280x1024
+    openbox >"$work/wm.log" 2>&1 &
+    started_pids+=($!)
+}
+
 # start_wine [DPI]: a new prefix in the test's folder, WINEPREFIX exported,
 # its screen at DPI pixels an inch (96 unless given: 100 %).
 start_wine() {

@@ -25,10 +25,7 @@ print(struct.unpack_from("<H", data, header + 24 + 68)[0])' "$game")
 [[ $subsystem == 2 ]] || fail "kippfeld4.exe is a program of subsystem $subsystem, not one for the desktop (2)"
 pass "kippfeld4.exe is a program for the desktop, with no console window"
 
-use_private_home
-start_xvfb 1280x1024
-openbox >"$work/wm.log" 2>&1 &
-started_pids+=($!)
+start_screen
 
 # icons WINDOW: the pictures of the window's _NET_WM_ICON, one a line: width, height, pixels.
 icons() {

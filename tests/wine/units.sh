@@ -7,10 +7,7 @@ source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/lib.sh"
 build=$1
 shift
-use_private_home
-start_xvfb 1280x1024
-openbox >"$work/wm.log" 2>&1 &
-started_pids+=($!)
+start_screen
 start_wine
 echo "=== the units under $(wine --version)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
