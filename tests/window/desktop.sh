@@ -201,17 +201,7 @@ if declare -F desktop_native_children >/dev/null; then
     [[ "$(desktop_native_children Kippfeld)" == "$children_before" ]] ||
         fail "the game's native windows were '$children_before' before the hint and are '$(desktop_native_children Kippfeld)'"
 fi
-press_cell 1 1
-press_cell 5 5
-eventually 10 "the counters follow the presses after the hint" screen_shows "55 9 3 8" 50 \
-    YYYYYYYY YYYYYYYY YYYYYYYY YYYRRRYY YYYRRRYY YYYRRRYY
-# The focus is back on "&Start", which had it: four Tabs take it to the slider.
-desktop_key Tab
-desktop_key Tab
-desktop_key Tab
-desktop_key Tab
-desktop_key End
-eventually 10 "End on the slider draws a board of 20" screen_shows "55 9 3 20" 20 YYYYYYYYYYYYYYYYYYYY
+presses_and_keys_after_the_hint press_cell
 pass "after the hint the counters follow the presses and the slider's key, read off the screen"
 
 # Maximised from outside, as its title bar's button or a window manager would

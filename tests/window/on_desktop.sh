@@ -1,6 +1,6 @@
 # What a scenario on a desktop reads off it, through the desktop's adapter
-# (desktops/, sourced before): the windows' state and what the screen shows.
-# Sourced after lib.sh and the adapter.
+# (desktops/, sourced before): the windows' state and what the screen shows;
+# and the steps the scenarios share. Sourced after lib.sh and the adapter.
 
 # focused TITLE: whether the window is there, not minimised, with the keyboard.
 focused() {
@@ -44,4 +44,22 @@ message_seen() {
     desktop_screenshot "$work/screen.png" && to_raw "$work/screen.png" "$work/screen" || return 1
     got=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/contrast.py" "$work/screen" "$x" $((y + h / 2)) "$w" $((h / 2)))
     awk "BEGIN {exit !($got >= 4.5)}" || { echo "its lower half on the screen reaches $got:1" >&2; return 1; }
+}
+
+# presses_and_keys_after_the_hint PRESS...: once the hint has closed on the
+# game's board of 8, two presses (PRESS... COLUMN ROW) are moves, as the
+# screen shows, and the keys reach the game again: the focus is back on
+# "&Start", which had it, four Tabs take it to the slider, and End there
+# draws a board of 20.
+presses_and_keys_after_the_hint() {
+    "$@" 1 1
+    "$@" 5 5
+    eventually 10 "the counters follow the presses after the hint" screen_shows "55 9 3 8" 50 \
+        YYYYYYYY YYYYYYYY YYYYYYYY YYYRRRYY YYYRRRYY YYYRRRYY
+    local _
+    for _ in 1 2 3 4; do
+        desktop_key Tab
+    done
+    desktop_key End
+    eventually 10 "End on the slider draws a board of 20" screen_shows "55 9 3 20" 20 YYYYYYYYYYYYYYYYYYYY
 }

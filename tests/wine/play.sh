@@ -144,17 +144,7 @@ desktop_activate Kippfeld
 eventually 10 "the game's activation gives the game the keyboard" focused Kippfeld
 pass "a click on the game and its activation bring the hint forward with the keyboard; Return and Esc close it"
 
-press_cell 96 1 1
-press_cell 96 5 5
-eventually 10 "the counters follow the presses after the hint" screen_shows "55 9 3 8" 50 \
-    YYYYYYYY YYYYYYYY YYYYYYYY YYYRRRYY YYYRRRYY YYYRRRYY
-# The focus is back on "&Start", which had it: four Tabs take it to the slider.
-desktop_key Tab
-desktop_key Tab
-desktop_key Tab
-desktop_key Tab
-desktop_key End
-eventually 10 "End on the slider draws a board of 20" screen_shows "55 9 3 20" 20 YYYYYYYYYYYYYYYYYYYY
+presses_and_keys_after_the_hint press_cell 96
 pass "after the hint the keys go to the game: the slider's End draws a board of 20"
 
 desktop_record Kippfeld
