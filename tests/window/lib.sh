@@ -156,6 +156,17 @@ read_counters() {
     ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0:fast_unwind_on_malloc=1} "$KIPPFELD_READ_COUNTERS" "$@"
 }
 
+# done_within SECONDS COMMAND...: waits, looking every 10 ms, until the
+# command succeeds, for what a desktop does in its own time and a busy
+# machine may make slow; fails after SECONDS without it.
+done_within() {
+    local deadline=$((SECONDS + $1))
+    until "${@:2}"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.01
+    done
+}
+
 # eventually SECONDS WHAT COMMAND...: runs the command every 0.1 s until it
 # succeeds; fails with WHAT, and what the command last said, once a try begun
 # SECONDS after the first has failed too, or as soon as the game has died. A

@@ -166,13 +166,7 @@ desktop_screenshot() {
             o.screenshot_finish(result); stream.close(null);
             imports.gi.Gio.File.new_for_path('$1.part').move(imports.gi.Gio.File.new_for_path('$1'),
                 imports.gi.Gio.FileCopyFlags.OVERWRITE, null, null); }); 1" >/dev/null || return 1
-    local _
-    for _ in $(seq 100); do
-        [[ -s "$1" ]] && return 0
-        sleep 0.05
-    done
-    echo "the shell took no picture" >&2
-    return 1
+    done_within 60 test -s "$1" || { echo "the shell took no picture within 60 s" >&2; return 1; }
 }
 
 desktop_window() {

@@ -100,17 +100,14 @@ kwin_js() {
         echo 'function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }'
         echo 'function active() { return workspace.windowList ? workspace.activeWindow : workspace.activeClient; }'
         echo 'function activate(w) { if (workspace.windowList) workspace.activeWindow = w; else workspace.activeClient = w; }'
-        echo "${1//PRINT(/print(\"$mark \" + }"
-        echo "print(\"$mark end\");"
+        # The end is told also where the script fails, so that nobody waits for it in vain.
+        echo "try { ${1//PRINT(/print(\"$mark \" + } } finally { print(\"$mark end\"); }"
     } >"$script"
     id=$(kwin_call /Scripting org.kde.kwin.Scripting.loadScript "string:$script" "string:$mark" | awk '{print $2}')
     # KWin 6 keeps a loaded script at /Scripting/ScriptN, KWin 5 at /N.
     kwin_call "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
         kwin_call "/$id" org.kde.kwin.Script.run >/dev/null
-    for _ in $(seq 500); do
-        grep -aq "$mark end" "$work/kwin.log" && break
-        sleep 0.01
-    done
+    done_within 60 grep -aq "$mark end" "$work/kwin.log" || { echo "KWin ran no script within 60 s" >&2; return 1; }
     # Nobody waits for the unloading.
     [[ ${2:-} == keep ]] ||
         dbus-send --session --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript "string:$mark"
@@ -124,7 +121,7 @@ kwin_call() {
 on_window() {
     local said
     said=$(kwin_js "const all = windows(); for (var i = 0; i < all.length; ++i) if (all[i].caption == '$1') {
-        const w = all[i]; $2; PRINT('found'); }")
+        const w = all[i]; $2; PRINT('found'); }") || return 1
     grep -qx found <<<"$said" || { echo "KWin has no window $1" >&2; return 1; }
     grep -vx found <<<"$said" || true
 }
@@ -215,7 +212,7 @@ desktop_record() {
         else
             workspace.clientMaximizeSet.connect(function(c, h, v) {
                 if (c.caption == '$1' && (h || v)) print('kippfeld-record $1 maximised'); });
-        PRINT('watched'); }" keep)
+        PRINT('watched'); }" keep) || return 1
     grep -qx watched <<<"$said" || { echo "KWin has no window $1" >&2; return 1; }
     recording[$1]=yes
 }
