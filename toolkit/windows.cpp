@@ -246,13 +246,14 @@ QSize windowSizeFor(const QWidget&, QSize client)
     return client;
 }
 
-// Where Microsoft Sans Serif is missing, as under Wine: Tahoma, which Wine
-// has and gives for it where Qt sees Wine's own faces; else Liberation Sans,
-// with Arial's widths, from the Linux desktop around Wine.
+// Where Microsoft Sans Serif is missing, as under Wine: Liberation Sans, with
+// Arial's widths, from the Linux desktop around Wine, in which every caption
+// fits as on Linux; else Tahoma, which Wine has and gives for it itself, but
+// whose bold digits leave a count of four no room in its box above a scale of 1.
 void prepareWindowSystems()
 {
     QFont::insertSubstitutions(
-        QStringLiteral("Microsoft Sans Serif"), {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+        QStringLiteral("Microsoft Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Tahoma")});
 }
 
 // A program for the desktop has no console: the player reads it in a
