@@ -110,6 +110,10 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 user=$(basename "$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public)")
 drive_c="$WINEPREFIX/drive_c"
 menu="$drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+# Where the uninstaller runs a copy of itself, the player's temporary folder,
+# as drive C's files name it: Wine 8 has it in the user's folder, Wine 10 as
+# Windows has it, in AppData\Local.
+temp=./$(realpath -m --relative-to="$drive_c" "$(winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')")")
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kippfeld'
 
 # snapshot NAME: the prefix's files, as NAME.files, and its registry, all Wine has written down, as NAME.reg.
@@ -172,7 +176,7 @@ expect_removed() {
     comm -13 "$work/$1.files" "$work/removed.files" >"$work/left"
     local left
     while read -r left; do
-        [[ "$left" == "./users/$user/Temp/~nsu"* ]] || fail "left behind: $left ($(tr '\n' ' ' <"$work/left"))"
+        [[ "$left" == "$temp/~nsu"* ]] || fail "left behind: $left ($(tr '\n' ' ' <"$work/left"))"
         # As the registry file writes the path: every backslash doubled.
         local path=${left#.}
         path="\\\\??\\\\C:${path//\//\\\\}"
