@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 release=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
-before=$(ls -d /var/tmp/kippfeld-"$release".* 2>/dev/null || true)
+# The systems other runs have left, which this run's is not.
+shopt -s nullglob
+before=(/var/tmp/kippfeld-"$release".*)
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -19,7 +21,7 @@ run=$!
 system=
 for _ in $(seq 600); do
     for folder in /var/tmp/kippfeld-"$release".*; do
-        [[ " $before " == *" $folder "* || ! -d "$folder/system" ]] || system="$folder/system"
+        [[ " ${before[*]} " == *" $folder "* || ! -d "$folder/system" ]] || system="$folder/system"
     done
     if [[ -n $system ]] && pgrep -f 'dev/deps --tests' >/dev/null &&
         [[ "$(readlink "/proc/$(pgrep -f 'dev/deps --tests' | head -n 1)/root")" == "$system" ]]; then
