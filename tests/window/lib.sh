@@ -76,11 +76,7 @@ start_xvfb() {
     read -r number <"$fifo"
     export DISPLAY=":$number"
     # The number comes as the server gets ready; take it once it answers.
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    fail "the X server on $DISPLAY does not answer"
+    done_within 30 xdpyinfo >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 }
 
 # start_session_bus: a private bus, so that nothing the game starts outlives
